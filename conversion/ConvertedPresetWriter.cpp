@@ -1,0 +1,113 @@
+#include "ConvertedPresetWriter.h"
+
+#include <cmath>
+
+namespace zorta
+{
+
+std::unique_ptr<juce::XmlElement> startPreset()
+{
+    auto preset = std::make_unique<juce::XmlElement> ("VelmontReverbParams");
+    preset->setAttribute ("presetName", juce::String());
+    return preset;
+}
+
+juce::String attributeNumberText (double value)
+{
+    // The framework's own double-to-text conversion has no defined result for
+    // infinities and not-a-number; these texts read back as the same values.
+    if (std::isnan (value))
+        return "nan";
+
+    if (std::isinf (value))
+        return value < 0 ? "-inf" : "inf";
+
+    juce::XmlElement holder ("x");
+    holder.setAttribute ("v", value);
+    return holder.getStringAttribute ("v");
+}
+
+void appendParam (juce::XmlElement& preset, const juce::String& id, double value)
+{
+    auto* param = new juce::XmlElement ("PARAM");
+    param->setAttribute ("id", id);
+
+    if (std::isfinite (value))
+        param->setAttribute ("value", value);
+    else
+        param->setAttribute ("value", attributeNumberText (value));
+
+    preset.addChildElement (param);
+}
+
+juce::File getOutputFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+             .getChildFile ("Kavrel")
+             .getChildFile ("Velmont Reverb 2")
+             .getChildFile ("User Presets")
+             .getChildFile ("Converted");
+}
+
+juce::String presetFileName (const juce::String& programName)
+{
+    // Separators and what Windows forbids in a name are replaced everywhere, so that a
+    // bank gives the same file names on every system.
+    juce::String name;
+    name.preallocateBytes (programName.getNumBytesAsUTF8());
+
+    for (auto c : programName)
+        name << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
+
+    return name + ".xml";
+}
+
+juce::File getPresetFile (const juce::File& folder, const juce::String& programName)
+{
+    // Not getChildFile: that resolves "..", and a leading "~" as a home folder.
+    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName())
+                         + presetFileName (programName));
+}
+
+juce::XmlElement::TextFormat presetTextFormat()
+{
+    juce::XmlElement::TextFormat format;
+    format.addDefaultHeader = true;
+    format.lineWrapLength = 60;
+    format.newLineChars = "\r\n";
+    return format;
+}
+
+juce::Result writePreset (const juce::XmlElement& preset, const juce::File& target)
+{
+    auto folder = target.getParentDirectory();
+    auto created = folder.createDirectory();
+
+    if (created.failed())
+        return created;
+
+    // A short temporary name of our own: one derived from a long program name could
+    // exceed the file system's name limit although the target itself fits.
+    juce::TemporaryFile temporary (target, folder.getNonexistentChildFile (".zorta-convert", ".tmp", false));
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return out.getStatus();
+
+        preset.writeTo (out, presetTextFormat());
+        out.flush();
+
+        if (out.getStatus().failed())
+            return out.getStatus();
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail (target.isDirectory() ? "a folder of that name is in the way"
+                                                        : "the file could not be replaced");
+
+    return juce::Result::ok();
+}
+
+} // namespace zorta

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zorta
+{
+
+/** Starts a converted preset: the root element with its empty presetName. */
+std::unique_ptr<juce::XmlElement> startPreset();
+
+/** Appends a PARAM element with the given id and value as the preset's last child. */
+void appendParam (juce::XmlElement& preset, const juce::String& id, double value);
+
+/** The text a number gets as a PARAM value, e.g. "33.0", "-0.0", "0.6000000238418579". */
+juce::String attributeNumberText (double value);
+
+/** Documents/Kavrel/Velmont Reverb 2/User Presets/Converted of the current user.
+    Computing it creates nothing.
+*/
+juce::File getOutputFolder();
+
+/** The file name a program's preset is written under: the program name with ".xml",
+    with path separators and characters no file system allows in a name replaced, so
+    that the file always lands directly in the output folder.
+*/
+juce::String presetFileName (const juce::String& programName);
+
+/** The file a program's preset is written to: directly inside folder, whatever the
+    program is called (a name such as "..", "~" or "a/b" names no other folder).
+*/
+juce::File getPresetFile (const juce::File& folder, const juce::String& programName);
+
+/** The text layout of every converted preset: default header, CRLF line ends. */
+juce::XmlElement::TextFormat presetTextFormat();
+
+/** Writes the preset's complete text beside the target and then moves it into place,
+    creating missing folders. On failure the target is as it was and no temporary file
+    remains.
+*/
+juce::Result writePreset (const juce::XmlElement& preset, const juce::File& target);
+
+} // namespace zorta

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zorta
+{
+
+/** Reads an old preset file and checks that it was written by the old plug-in.
+
+    On success returns the document's root element; on a rejection returns nullptr
+    and sets title and message to the texts shown to the user.
+*/
+std::unique_ptr<juce::XmlElement> loadSourcePreset (const juce::File& file,
+                                                    juce::String& title,
+                                                    juce::String& message);
+
+/** Decodes the bytes of a preset file: UTF-8 with or without byte-order mark, or
+    UTF-16 with a byte-order mark. Returns an empty string for a file that cannot be
+    read or is larger than any preset file could be.
+*/
+juce::String readSourceText (const juce::File& file);
+
+/** Parses a document's text without ever reading another file.
+
+    Refuses, before parsing, text that no preset file contains and that would make the
+    parser misbehave: nesting far deeper than any preset (the parser recurses once per
+    level), entity declarations (expanded without bound) and external DTDs.
+*/
+std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text);
+
+/** True when the text is free of the constructs parseSourceText refuses. Linear in the
+    length of the text.
+*/
+bool isSafeToParse (const juce::String& text);
+
+/** The nesting depth beyond which a document is refused. */
+constexpr int maxElementDepth = 256;
+
+/** The program's parameters element (programs/.../modules/module/parameters), or nullptr. */
+const juce::XmlElement* findParameters (const juce::XmlElement& program);
+
+/** The program name: the first attribute of the program's name element. */
+juce::String getProgramName (const juce::XmlElement& program);
+
+/** The number in an element's first attribute, narrowed to single precision. */
+float readSourceValue (const juce::XmlElement& element);
+
+} // namespace zorta
