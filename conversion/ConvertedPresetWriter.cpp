@@ -1,6 +1,7 @@
 #include "ConvertedPresetWriter.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace zorta
 {
@@ -78,6 +79,28 @@ juce::XmlElement::TextFormat presetTextFormat()
     return format;
 }
 
+namespace
+{
+    /** Replaces target with source in one step. Unlike File::replaceFileIn, it never
+        deletes the target first nor falls back to copying, so a failure leaves the
+        target exactly as it was, and a folder in the way is never removed.
+    */
+    juce::Result moveIntoPlace (const juce::File& source, const juce::File& target)
+    {
+       #if JUCE_WINDOWS
+        if (MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return juce::Result::ok();
+       #else
+        if (std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            return juce::Result::ok();
+       #endif
+
+        return juce::Result::fail (target.isDirectory() ? "a folder of that name is in the way"
+                                                        : "the file could not be replaced");
+    }
+}
+
 juce::Result writePreset (const juce::XmlElement& preset, const juce::File& target)
 {
     auto folder = target.getParentDirectory();
@@ -88,26 +111,28 @@ juce::Result writePreset (const juce::XmlElement& preset, const juce::File& targ
 
     // A short temporary name of our own: one derived from a long program name could
     // exceed the file system's name limit although the target itself fits.
-    juce::TemporaryFile temporary (target, folder.getNonexistentChildFile (".zorta-convert", ".tmp", false));
+    auto temporary = folder.getNonexistentChildFile (".zorta-convert", ".tmp", false);
+    auto result = juce::Result::ok();
 
     {
-        juce::FileOutputStream out (temporary.getFile());
+        juce::FileOutputStream out (temporary);
 
-        if (! out.openedOk())
-            return out.getStatus();
+        if (out.openedOk())
+        {
+            preset.writeTo (out, presetTextFormat());
+            out.flush();
+        }
 
-        preset.writeTo (out, presetTextFormat());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return out.getStatus();
+        result = out.getStatus();
     }
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail (target.isDirectory() ? "a folder of that name is in the way"
-                                                        : "the file could not be replaced");
+    if (result.wasOk())
+        result = moveIntoPlace (temporary, target);
 
-    return juce::Result::ok();
+    if (result.failed())
+        temporary.deleteFile();
+
+    return result;
 }
 
 } // namespace zorta

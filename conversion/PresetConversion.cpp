@@ -56,6 +56,10 @@ bool convertFile (const juce::File& sourceFile,
     {
         for (auto* program : programs->getChildIterator())
         {
+            // Text between programs is kept by the parser as text elements: no programs.
+            if (program->isTextElement())
+                continue;
+
             ++numPrograms;
 
             auto preset = startPreset();

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "ConvertedPresetWriter.h"
+#include "ParameterDispatch.h"
+#include "PresetConversion.h"
+#include "SourcePresetReader.h"
+
+namespace zorta::test
+{
+
+/** A fresh folder under the system's temporary folder, removed with everything in it. */
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("zorta-test", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder()    { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& relativePath) const    { return folder.getChildFile (relativePath); }
+
+    juce::File write (const juce::String& relativePath, const juce::String& text) const
+    {
+        auto f = file (relativePath);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText (text, false, false, nullptr);
+        return f;
+    }
+
+    juce::File writeBytes (const juce::String& relativePath, const void* data, size_t size) const
+    {
+        auto f = file (relativePath);
+        f.replaceWithData (data, size);
+        return f;
+    }
+
+    const juce::File folder;
+};
+
+/** text repeated n times, built without the cost of growing a String step by step. */
+inline juce::String repeated (const juce::String& text, int n)
+{
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < n; ++i)
+        out << text;
+
+    return out.toUTF8();
+}
+
+/** An old preset bank holding the given programs. */
+inline juce::String bank (const juce::String& programs, const juce::String& creator = "Velmont Reverb")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmontReverbBank>\n  <info creator=\"" + creator
+             + "\" version=\"1.2\"/>\n  <programs>\n" + programs + "  </programs>\n</VelmontReverbBank>\n";
+}
+
+/** One program of a bank, with its parameters element holding the given text. */
+inline juce::String program (const juce::String& name, const juce::String& parameters)
+{
+    return "    <program><name value=\"" + name + "\"/><modules><module><parameters>" + parameters
+             + "</parameters></module></modules></program>\n";
+}
+
+/** The PARAMs an element tree yields, as "id=value", Gain and DryWet left out. */
+inline juce::StringArray paramsOf (const juce::XmlElement& preset)
+{
+    juce::StringArray result;
+
+    for (auto* param : preset.getChildIterator())
+        result.add (param->getStringAttribute ("id") + "=" + param->getStringAttribute ("value"));
+
+    if (result.size() >= 2 && result[result.size() - 2] == "Gain=0.0" && result[result.size() - 1] == "DryWet=33.0")
+        result.removeRange (result.size() - 2, 2);
+    else
+        result.add ("<missing Gain and DryWet>");
+
+    return result;
+}
+
+/** Runs the dispatch over the text of a parameters element's children. */
+inline juce::StringArray convertParameters (const juce::String& children)
+{
+    auto parameters = parseSourceText ("<parameters xmlns:p=\"urn:p\">" + children + "</parameters>");
+
+    if (parameters == nullptr)
+        return { "<unparseable>" };
+
+    auto preset = startPreset();
+    dispatchParameters (*parameters, *preset);
+    appendParam (*preset, "Gain", 0.0);
+    appendParam (*preset, "DryWet", 33.0);
+    return paramsOf (*preset);
+}
+
+/** Every file in a folder, as names, sorted. */
+inline juce::StringArray fileNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    // Hidden files are listed too: a leftover temporary file must show.
+    for (auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        names.add (f.getFileName());
+
+    names.sort (false);
+    return names;
+}
+
+} // namespace zorta::test

@@ -1,0 +1,198 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace zorta;
+using namespace zorta::test;
+
+TEST (AttributeNumberText, MatchesTheFileFormat)
+{
+    const struct { double value; const char* text; } cases[] = {
+        { 0.0,                      "0.0" },
+        { -0.0,                     "-0.0" },
+        { 33.0,                     "33.0" },
+        { -24.0,                    "-24.0" },
+        { 0.5,                      "0.5" },
+        { (double) 0.6f,            "0.6000000238418579" },
+        { (double) (0.3f * 48.0f - 24.0f), "-9.59999942779541" },
+        { 1234.5,                   "1234.5" },
+        { 10000000.0,               "1.0e7" },
+        { 1234567.0,                "1.234567e6" },
+        { 0.00001,                  "1.0e-5" },
+        { (double) 0.01f,           "0.009999999776482582" },
+        { 150.0,                    "150.0" },
+        { std::numeric_limits<double>::infinity(),  "inf" },
+        { -std::numeric_limits<double>::infinity(), "-inf" },
+        { std::numeric_limits<double>::quiet_NaN(), "nan" },
+    };
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (attributeNumberText (c.value), c.text) << c.text;
+
+        auto preset = startPreset();
+        appendParam (*preset, "X", c.value);
+        EXPECT_EQ (preset->getChildElement (0)->getStringAttribute ("value"), c.text) << c.text;
+    }
+}
+
+TEST (PresetFiles, ProgramNamesBecomeFilesDirectlyInTheOutputFolder)
+{
+    const struct { juce::String programName, fileName; } cases[] = {
+        { "Hall",                 "Hall.xml" },
+        { "",                     ".xml" },
+        { "Big Hall (long)",      "Big Hall (long).xml" },
+        { "  spaced  ",           "  spaced  .xml" },
+        { "a/b",                  "a_b.xml" },
+        { "a\\b",                 "a_b.xml" },
+        { "..",                   "...xml" },
+        { "../../escape",         ".._.._escape.xml" },
+        { "/etc/passwd",          "_etc_passwd.xml" },
+        { "~",                    "~.xml" },
+        { "~root",                "~root.xml" },
+        { "what? <yes>: \"*|\"",  "what_ _yes__ ____.xml" },
+        { "tab\there",            "tab_here.xml" },
+        { juce::String::fromUTF8 ("S\xc3\xa4nger #1, @home; 50%"), juce::String::fromUTF8 ("S\xc3\xa4nger #1, @home; 50%.xml") },
+    };
+
+    ScratchFolder scratch;
+    juce::String programs;
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (presetFileName (c.programName), c.fileName);
+        EXPECT_EQ (getPresetFile (scratch.file ("out"), c.programName).getParentDirectory(), scratch.file ("out")) << c.programName;
+
+        // Through a real conversion too: the attribute text is escaped in the source.
+        programs << "<program><name n=\"" << c.programName.replace ("&", "&amp;").replace ("\"", "&quot;").replace ("<", "&lt;")
+                                                          .replace ("\t", "&#9;")
+                 << "\"/></program>\n";
+    }
+
+    juce::String title, message;
+    ASSERT_TRUE (convertFile (scratch.write ("names.xml", bank (programs)), title, message, scratch.file ("out"))) << message;
+
+    juce::StringArray expected;
+    for (auto& c : cases)
+        expected.addIfNotAlreadyThere (c.fileName);
+    expected.sort (false);
+
+    EXPECT_EQ (fileNamesIn (scratch.file ("out")), expected);
+    EXPECT_EQ (fileNamesIn (scratch.folder), juce::StringArray ({ "names.xml", "out" })) << "nothing outside the output folder";
+}
+
+TEST (PresetFiles, SameNameTwiceAndConvertingTwiceLeaveTheLaterContent)
+{
+    ScratchFolder scratch;
+    auto source = scratch.write ("bank.xml", bank (program ("Same", "<EQBass v=\"0\"/>")
+                                                   + program ("Same", "<EQBass v=\"1\"/>")
+                                                   + program ("Other", "")));
+    auto out = scratch.file ("deep/er/out");
+    juce::String title, message;
+
+    ASSERT_TRUE (convertFile (source, title, message, out));
+    auto first = out.getChildFile ("Same.xml").loadFileAsString();
+    EXPECT_TRUE (first.contains ("\"LBoost\" value=\"24.0\"")) << first;
+    EXPECT_FALSE (first.contains ("-24.0"));
+    EXPECT_EQ (out.getChildFile ("Other.xml").loadFileAsString(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmontReverbParams presetName=\"\">\r\n"
+               "  <PARAM id=\"Gain\" value=\"0.0\"/>\r\n  <PARAM id=\"DryWet\" value=\"33.0\"/>\r\n</VelmontReverbParams>\r\n");
+
+    out.getChildFile ("unrelated.txt").replaceWithText ("keep me");
+    ASSERT_TRUE (convertFile (source, title, message, out));
+    EXPECT_EQ (out.getChildFile ("Same.xml").loadFileAsString(), first);
+    EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Other.xml", "Same.xml", "unrelated.txt" }));
+}
+
+TEST (PresetFiles, DefaultOutputFolderIsUnderTheUsersDocuments)
+{
+    auto folder = getOutputFolder();
+    EXPECT_EQ (folder.getFileName(), "Converted");
+    EXPECT_EQ (folder.getParentDirectory().getFileName(), "User Presets");
+    EXPECT_EQ (folder.getParentDirectory().getParentDirectory().getFileName(), "Velmont Reverb 2");
+    EXPECT_EQ (folder.getParentDirectory().getParentDirectory().getParentDirectory(),
+               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Kavrel"));
+}
+
+//==============================================================================
+// A preset that cannot be written is reported, the others are still written, and no
+// existing file is damaged nor any temporary file left behind.
+TEST (WriteFailures, AFolderInTheWayIsReportedAndLeftAlone)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.getChildFile ("Blocked.xml").createDirectory();
+    out.getChildFile ("Blocked.xml/inside.txt").replaceWithText ("x");
+    out.getChildFile ("Empty.xml").createDirectory();
+
+    auto source = scratch.write ("bank.xml", bank (program ("Blocked", "") + program ("Good", "") + program ("Empty", "")));
+    juce::String title, message;
+
+    EXPECT_FALSE (convertFile (source, title, message, out));
+    EXPECT_EQ (title, "Presets not written");
+    EXPECT_TRUE (message.startsWith ("2 of 3 presets could not be written to the folder \"" + out.getFullPathName() + "\"")) << message;
+    EXPECT_TRUE (message.contains ("\"Blocked.xml\"") && message.contains ("\"Empty.xml\"")) << message;
+    EXPECT_FALSE (message.contains ("Good.xml"));
+
+    EXPECT_TRUE (out.getChildFile ("Blocked.xml/inside.txt").existsAsFile());
+    EXPECT_TRUE (out.getChildFile ("Empty.xml").isDirectory());
+    EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Blocked.xml", "Empty.xml", "Good.xml" }));
+}
+
+TEST (WriteFailures, OutputFolderThatIsAFileIsReported)
+{
+    ScratchFolder scratch;
+    auto out = scratch.write ("out", "I am a file");
+    juce::String title, message;
+
+    EXPECT_FALSE (convertFile (scratch.write ("bank.xml", bank (program ("A", ""))), title, message, out.getChildFile ("sub")));
+    EXPECT_EQ (title, "Presets not written");
+    EXPECT_TRUE (message.contains ("\"A.xml\"")) << message;
+    EXPECT_EQ (out.loadFileAsString(), "I am a file");
+}
+
+TEST (WriteFailures, AFullDiskLeavesExistingPresetsIntactAndNoPartialFiles)
+{
+    ScratchFolder scratch;
+    auto mountPoint = scratch.file ("tiny");
+    mountPoint.createDirectory();
+
+    auto command = "mount -t tmpfs -o size=16k tmpfs '" + mountPoint.getFullPathName() + "' 2>/dev/null";
+
+    if (std::system (command.toRawUTF8()) != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+
+    struct Unmount { juce::File f; ~Unmount() { std::system (("umount '" + f.getFullPathName() + "'").toRawUTF8()); } } unmount { mountPoint };
+
+    auto out = mountPoint.getChildFile ("out");
+    const juce::String before ("an earlier preset the user keeps");
+    out.getChildFile ("Keep.xml").create();
+    out.getChildFile ("Keep.xml").replaceWithText (before);
+
+    // Fill the disk to the last byte.
+    {
+        juce::FileOutputStream filler (mountPoint.getChildFile ("filler"));
+        juce::HeapBlock<char> block (1024, true);
+
+        for (int i = 0; i < 64 && filler.getStatus().wasOk(); ++i)
+        {
+            filler.write (block, 1024);
+            filler.flush();
+        }
+    }
+
+    juce::String programs;
+    for (int i = 0; i < 20; ++i)
+        programs << program (i == 0 ? "Keep" : "New " + juce::String (i), "<EQTreble v=\"0.5\"/><EQBass v=\"0.5\"/>");
+
+    juce::String title, message;
+    EXPECT_FALSE (convertFile (scratch.write ("bank.xml", bank (programs)), title, message, out));
+    EXPECT_EQ (title, "Presets not written");
+    EXPECT_TRUE (message.startsWith ("20 of 20 presets could not be written")) << message;
+    EXPECT_TRUE (message.contains (" and 10 more")) << message;
+
+    EXPECT_EQ (out.getChildFile ("Keep.xml").loadFileAsString(), before);
+    EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Keep.xml" })) << "no empty, partial or temporary file";
+}

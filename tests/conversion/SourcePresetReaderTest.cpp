@@ -1,0 +1,305 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorta;
+using namespace zorta::test;
+
+namespace
+{
+    const juce::String notXml ("This is not an Kavrel preset file! Please verify that you supplied the correct file");
+    const juce::String notOurs ("This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file");
+
+    struct ValidationCase
+    {
+        const char* what;
+        juce::String text;
+        juce::String expectedMessage;   // empty: accepted
+    };
+
+    const juce::String oneProgram = program ("P", "");
+
+    std::vector<ValidationCase> validationCases()
+    {
+        return {
+            { "a good bank",                        bank (oneProgram), {} },
+            { "plain text",                         "just some words", notXml },
+            { "an empty file",                      "", notXml },
+            { "white space only",                   " \r\n\t ", notXml },
+            { "an unclosed element",                "<bank><info creator=\"Velmont Reverb\"/>", notXml },
+            { "a malformed header",                 "<?xml version=\"1.0\" <bank/>", notXml },
+            { "no info",                            "<bank><programs/></bank>", notOurs },
+            { "creator in other letter case",       bank (oneProgram, "velmont reverb"), notOurs },
+            { "creator with a trailing space",      bank (oneProgram, "Velmont Reverb "), notOurs },
+            { "the newer product as creator",       bank (oneProgram, "Velmont Reverb 2"), notOurs },
+            { "creator attribute missing",          "<bank><info maker=\"Velmont Reverb\"/></bank>", notOurs },
+            { "Creator attribute in other case",    "<bank><info Creator=\"Velmont Reverb\"/></bank>", notOurs },
+            { "first of two infos is wrong",        "<bank><info creator=\"x\"/><info creator=\"Velmont Reverb\"/></bank>", notOurs },
+            { "INFO and PROGRAMS in capitals",      "<Anything><INFO creator=\"Velmont Reverb\"/><PROGRAMS/></Anything>", {} },
+            { "no programs element",                "<bank><info creator=\"Velmont Reverb\"/></bank>", {} },
+            { "an escaped creator",                 "<bank><info creator=\"Velmont&#32;Reverb\"/></bank>", {} },
+        };
+    }
+}
+
+TEST (SourcePresetValidation, AcceptsOrRejectsWithTheExactTexts)
+{
+    ScratchFolder scratch;
+
+    for (auto& c : validationCases())
+    {
+        SCOPED_TRACE (c.what);
+        auto source = scratch.write ("source.xml", c.text);
+        auto out = scratch.file ("out");
+        juce::String title ("untouched"), message ("untouched");
+
+        auto ok = convertFile (source, title, message, out);
+
+        if (c.expectedMessage.isEmpty())
+        {
+            EXPECT_TRUE (ok);
+            EXPECT_EQ (title, "untouched");
+            EXPECT_EQ (message, "untouched");
+        }
+        else
+        {
+            EXPECT_FALSE (ok);
+            EXPECT_EQ (title, "Invalid file");
+            EXPECT_EQ (message, c.expectedMessage);
+            EXPECT_FALSE (out.exists()) << "a rejection must touch no output";
+        }
+
+        out.deleteRecursively();
+    }
+}
+
+TEST (SourcePresetValidation, MissingFileAndFolderAreRejectedAsNotXml)
+{
+    ScratchFolder scratch;
+    juce::String title, message;
+
+    EXPECT_FALSE (convertFile (scratch.file ("missing.xml"), title, message, scratch.file ("out")));
+    EXPECT_EQ (message, notXml);
+
+    scratch.file ("folder.xml").createDirectory();
+    EXPECT_FALSE (convertFile (scratch.file ("folder.xml"), title, message, scratch.file ("out")));
+    EXPECT_EQ (message, notXml);
+}
+
+TEST (SourcePresetValidation, ReadsUtf8AndUtf16WithByteOrderMarks)
+{
+    ScratchFolder scratch;
+    auto text = bank (program (juce::String::fromUTF8 ("Caf\xc3\xa9"), "<EQTreble v=\"0.75\"/>"));
+
+    juce::MemoryOutputStream utf8Bom, utf16le, utf16be;
+    utf8Bom.write ("\xef\xbb\xbf", 3);
+    utf8Bom << text;
+    utf16le.write ("\xff\xfe", 2);
+    utf16be.write ("\xfe\xff", 2);
+
+    for (auto c : text)
+    {
+        utf16le.writeShort ((short) c);
+        utf16be.writeShortBigEndian ((short) c);
+    }
+
+    for (auto* stream : { &utf8Bom, &utf16le, &utf16be })
+    {
+        auto source = scratch.writeBytes ("source.xml", stream->getData(), stream->getDataSize());
+        auto out = scratch.file ("out");
+        juce::String title, message;
+
+        ASSERT_TRUE (convertFile (source, title, message, out)) << message;
+        auto written = out.getChildFile (juce::String::fromUTF8 ("Caf\xc3\xa9.xml"));
+        ASSERT_TRUE (written.existsAsFile());
+        EXPECT_TRUE (written.loadFileAsString().contains ("<PARAM id=\"HBoost\" value=\"12.0\"/>"));
+        out.deleteRecursively();
+    }
+
+    // UTF-16 without a byte-order mark is not read.
+    auto noBom = scratch.writeBytes ("nobom.xml", (const char*) utf16le.getData() + 2, utf16le.getDataSize() - 2);
+    juce::String title, message;
+    EXPECT_FALSE (convertFile (noBom, title, message, scratch.file ("out")));
+    EXPECT_EQ (message, notXml);
+}
+
+//==============================================================================
+TEST (SourceValue, ReadsTheFirstAttributeLikeTheFrameworkDoes)
+{
+    struct Case { const char* attributes; float expected; };
+
+    const Case cases[] = {
+        { "v=\"0.5\"",                0.5f },
+        { "anyName=\"0.25\"",         0.25f },
+        { "a=\"0.75\" b=\"0.1\"",     0.75f },   // first in document order
+        { "",                         0.0f },    // no attribute
+        { "v=\"\"",                   0.0f },
+        { "v=\"abc\"",                0.0f },
+        { "v=\"  \t0.5\"",            0.5f },    // leading white space skipped
+        { "v=\"+0.5\"",               0.5f },
+        { "v=\"-0.125\"",             -0.125f },
+        { "v=\"2.5e-1\"",             0.25f },
+        { "v=\"0.5 dB\"",             0.5f },    // trailing text ignored
+        { "v=\"0.5.7\"",              0.5f },
+        { "v=\"1e39\"",               std::numeric_limits<float>::infinity() },   // beyond single precision
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        auto element = parseSourceText (juce::String ("<p ") + c.attributes + "/>");
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (readSourceValue (*element), c.expected);
+    }
+
+    EXPECT_TRUE (std::isinf (readSourceValue (*parseSourceText ("<p v=\"-INF\"/>"))));
+    EXPECT_TRUE (std::isnan (readSourceValue (*parseSourceText ("<p v=\"nan\"/>"))));
+}
+
+TEST (ProgramWalk, FindsParametersThroughTheFirstModuleOnly)
+{
+    struct Case { const char* what; const char* programText; const char* expectedName; juce::StringArray expectedParams; };
+
+    const Case cases[] = {
+        { "complete",                 "<p><name v=\"A\"/><modules><module><parameters><EQTreble v=\"1\"/></parameters></module></modules></p>", "A", { "HBoost=24.0" } },
+        { "capitalised lookups",      "<p><NAME v=\"A\"/><Modules><MODULE><Parameters><EQTreble v=\"1\"/></Parameters></MODULE></Modules></p>", "A", { "HBoost=24.0" } },
+        { "no name element",          "<p><modules><module><parameters/></module></modules></p>", "", {} },
+        { "name without attributes",  "<p><name/></p>", "", {} },
+        { "no modules",               "<p><name v=\"A\"/></p>", "A", {} },
+        { "no module",                "<p><name v=\"A\"/><modules/></p>", "A", {} },
+        { "no parameters",            "<p><name v=\"A\"/><modules><module/></modules></p>", "A", {} },
+        { "second module ignored",    "<p><name v=\"A\"/><modules><module/><module><parameters><EQTreble v=\"1\"/></parameters></module></modules></p>", "A", {} },
+        { "first name taken",         "<p><name v=\"A\"/><name v=\"B\"/></p>", "A", {} },
+        { "text between elements",    "<p>text<name v=\"A\"/>more<modules>x<module>y<parameters>z<EQTreble v=\"1\"/>w</parameters></module></modules></p>", "A", { "HBoost=24.0" } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto programElement = parseSourceText (c.programText);
+        ASSERT_NE (programElement, nullptr);
+        EXPECT_EQ (getProgramName (*programElement), c.expectedName);
+
+        auto preset = startPreset();
+
+        if (auto* parameters = findParameters (*programElement))
+            dispatchParameters (*parameters, *preset);
+
+        appendParam (*preset, "Gain", 0.0);
+        appendParam (*preset, "DryWet", 33.0);
+        EXPECT_EQ (paramsOf (*preset), c.expectedParams);
+    }
+}
+
+TEST (ProgramWalk, EveryChildOfProgramsIsAProgramAndTextIsIgnored)
+{
+    ScratchFolder scratch;
+    auto source = scratch.write ("bank.xml",
+        "<bank><info creator=\"Velmont Reverb\"/><programs>some text"
+        "<a><name n=\"One\"/></a><!-- a comment --><b><name n=\"Two\"/></b>more text<c/>"
+        "</programs><programs><x><name n=\"Never\"/></x></programs></bank>");
+    juce::String title, message;
+    juce::Array<juce::File> written;
+
+    ASSERT_TRUE (convertFile (source, title, message, scratch.file ("out"), &written));
+    EXPECT_EQ (fileNamesIn (scratch.file ("out")), juce::StringArray ({ ".xml", "One.xml", "Two.xml" }));
+    ASSERT_EQ (written.size(), 3);
+    EXPECT_EQ (written[0].getFileName(), "One.xml");
+    EXPECT_EQ (written[2].getFileName(), ".xml");
+}
+
+TEST (ProgramWalk, EmptyProgramsSucceedsAndWritesNothing)
+{
+    ScratchFolder scratch;
+    juce::String title, message;
+
+    for (auto text : { bank (""), juce::String ("<bank><info creator=\"Velmont Reverb\"/></bank>") })
+    {
+        ASSERT_TRUE (convertFile (scratch.write ("bank.xml", text), title, message, scratch.file ("out")));
+        EXPECT_FALSE (scratch.file ("out").exists());
+    }
+}
+
+//==============================================================================
+// Files crafted to crash, hang or read other files must be refused before parsing.
+TEST (HostileInput, DeepNestingIsRefusedQuickly)
+{
+    const int levels = 300000;
+    auto deep = repeated ("<a>", levels) + repeated ("</a>", levels);
+
+    auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (isSafeToParse (deep));
+    EXPECT_EQ (parseSourceText (deep), nullptr);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+
+    // Unclosed, and nested inside a real bank.
+    auto unclosed = "<bank><info creator=\"Velmont Reverb\"/>" + repeated ("<a x='>'>", levels);
+    EXPECT_FALSE (isSafeToParse (unclosed));
+}
+
+TEST (HostileInput, DepthLimitLeavesRealisticDocumentsAlone)
+{
+    auto atLimit = repeated ("<a>", maxElementDepth) + repeated ("</a>", maxElementDepth);
+    auto overLimit = "<b>" + atLimit + "</b>";
+
+    EXPECT_TRUE (isSafeToParse (atLimit));
+    EXPECT_NE (parseSourceText (atLimit), nullptr);
+    EXPECT_FALSE (isSafeToParse (overLimit));
+
+    // Markup-looking text inside comments, CDATA, attribute values and siblings does not count.
+    auto busy = "<?xml version=\"1.0\"?><!-- <a><a><a> --><r x=\"<a><a>\" y='>'>"
+                  + repeated ("<s/><t></t><![CDATA[<a><a>]]>", 10000) + "</r>";
+    EXPECT_TRUE (isSafeToParse (busy));
+}
+
+TEST (HostileInput, EntityDeclarationsAndExternalDtdsAreRefused)
+{
+    ScratchFolder scratch;
+    auto secret = scratch.write ("secret.dtd", "<!ENTITY creator \"Velmont Reverb\">");
+
+    const juce::String refused[] = {
+        // Billion laughs: a few hundred bytes that expand without bound.
+        "<?xml version=\"1.0\"?><!DOCTYPE bank [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+        "<bank><info creator=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/></bank>",
+        "<!doctype bank [<!entity x \"y\">]><bank/>",
+        "<!DOCTYPE bank SYSTEM \"" + secret.getFullPathName() + "\"><bank><info creator=\"&creator;\"/></bank>",
+        "<!DOCTYPE bank PUBLIC \"-//x//y\" \"secret.dtd\"><bank/>",
+        "<!DOCTYPE bank [<bank/>",   // never closed
+    };
+
+    for (auto& text : refused)
+    {
+        SCOPED_TRACE (text.substring (0, 60));
+        auto start = juce::Time::getMillisecondCounterHiRes();
+        juce::String title, message;
+        EXPECT_FALSE (convertFile (scratch.write ("hostile.xml", text), title, message, scratch.file ("out")));
+        EXPECT_EQ (message, notXml);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    }
+
+    // A DOCTYPE that declares nothing harmful is still accepted.
+    juce::String title, message;
+    EXPECT_TRUE (convertFile (scratch.write ("plain.xml", "<!DOCTYPE bank><bank><info creator=\"Velmont Reverb\"/></bank>"),
+                              title, message, scratch.file ("out")));
+}
+
+TEST (HostileInput, OversizedOutputIsReportedNotBuilt)
+{
+    // Each visit of a group name converts the first group's children again, so a modest
+    // file could ask for billions of PARAMs. Such a program is reported, not written.
+    auto parameters = "<EarlyReflections>" + repeated ("<EarlyDiffuse v=\"1\"/>", 2000) + "</EarlyReflections>"
+                        + repeated ("<EarlyReflections/>", 2000);
+
+    ScratchFolder scratch;
+    auto source = scratch.write ("bomb.xml", bank (program ("Bomb", parameters) + program ("Fine", "<EQBass v=\"0\"/>")));
+    juce::String title, message;
+
+    auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (convertFile (source, title, message, scratch.file ("out")));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+
+    EXPECT_EQ (title, "Presets not written");
+    EXPECT_TRUE (message.contains ("\"Bomb.xml\"")) << message;
+    EXPECT_EQ (fileNamesIn (scratch.file ("out")), juce::StringArray ({ "Fine.xml" }));
+}
