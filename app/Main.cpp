@@ -1,0 +1,34 @@
+#include "MainWindow.h"
+
+/** The application object: one main window, any number of running copies. */
+class ZortaPresetConverterApplication  : public juce::JUCEApplication
+{
+public:
+    ZortaPresetConverterApplication() = default;
+
+    const juce::String getApplicationName() override       { return ZORTA_PRODUCT_NAME; }
+    const juce::String getApplicationVersion() override    { return ZORTA_VERSION; }
+    bool moreThanOneInstanceAllowed() override             { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        mainWindow.reset (new MainWindow (getApplicationName()));
+    }
+
+    void shutdown() override
+    {
+        mainWindow = nullptr;
+    }
+
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void systemRequestedQuit() override
+    {
+        quit();
+    }
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+};
+
+START_JUCE_APPLICATION (ZortaPresetConverterApplication)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The application's one window: native title bar, resizable between 510 x 340 and
+    1020 x 680 at a fixed ratio of 1.5, with a MainComponent as its content.
+*/
+class MainWindow  : public juce::DocumentWindow,
+                    private juce::AsyncUpdater
+{
+public:
+    explicit MainWindow (const juce::String& name);
+    ~MainWindow() override;
+
+    void closeButtonPressed() override;
+    void resized() override;
+
+private:
+    void handleAsyncUpdate() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};

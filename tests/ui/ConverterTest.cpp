@@ -1,0 +1,270 @@
+#include "Converter.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace zorta::test;
+
+namespace
+{
+    /** The panel's children in the order they were added. */
+    enum Child { button, title, drop, locate, version };
+
+    juce::Rectangle<int> boundsOf (Converter& c, Child child)    { return c.getChildComponent ((int) child)->getBounds(); }
+
+    /** The panel with its boxes recorded instead of shown, and HOME pointing at a
+        scratch folder, so that presets land in the scratch folder's Documents.
+    */
+    struct Workflow
+    {
+        Workflow()
+        {
+            if (auto* home = std::getenv ("HOME"))
+                previousHome = home;
+
+            setenv ("HOME", scratch.folder.getFullPathName().toRawUTF8(), 1);
+            converter.requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
+        }
+
+        ~Workflow()     { setenv ("HOME", previousHome.toRawUTF8(), 1); }
+
+        juce::File outputFolder() const    { return scratch.file ("Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"); }
+        juce::StringArray presets() const  { return fileNamesIn (outputFolder()); }
+
+        juce::String good (const juce::String& fileName, const juce::String& programName)
+        {
+            return scratch.write (fileName, bank (program (programName, "<EQTreble v=\"1\"/>"))).getFullPathName();
+        }
+
+        juce::String bad (const juce::String& fileName)
+        {
+            return scratch.write (fileName, "<bank><info creator=\"Someone Else\"/></bank>").getFullPathName();
+        }
+
+        ScratchFolder scratch;
+        juce::String previousHome;
+        Converter converter;
+        juce::StringArray boxes;
+    };
+
+    juce::StringArray list (std::initializer_list<juce::String> items)
+    {
+        juce::StringArray result;
+
+        for (auto& item : items)
+            result.add (item);
+
+        return result;
+    }
+
+    const juce::String accepted ("File accepted | Do you want to convert now?");
+    const juce::String wrongCreator ("Invalid file | This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file");
+}
+
+//==============================================================================
+TEST (ConverterLayout, BoxesScaleWithTheWidth)
+{
+    struct Case { int width; std::array<juce::Rectangle<int>, 5> boxes; juce::Rectangle<int> arrow; };
+
+    const Case cases[] = {
+        { 510,  { { { 205, 210, 100, 24 }, { 51, 10, 408, 24 }, { 51, 50, 408, 24 }, { 0, 170, 510, 24 }, { 0, 296, 510, 24 } } },
+                { 230, 80, 50, 50 } },
+        { 1020, { { { 410, 420, 200, 48 }, { 102, 20, 816, 48 }, { 102, 100, 816, 48 }, { 0, 340, 1020, 48 }, { 0, 592, 1020, 48 } } },
+                { 460, 160, 100, 100 } },
+        // Widths where products formed in double and in single precision part ways.
+        { 530,  { { { 213, 218, 103, 24 }, { 52, 10, 423, 24 }, { 52, 51, 423, 24 }, { 0, 176, 529, 24 }, { 0, 307, 529, 24 } } },
+                { 239, 83, 51, 51 } },
+        { 714,  { { { 286, 294, 140, 33 }, { 71, 14, 571, 33 }, { 71, 70, 571, 33 }, { 0, 238, 713, 33 }, { 0, 414, 713, 33 } } },
+                { 321, 112, 70, 70 } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        Converter converter;
+        converter.setSize (c.width, c.width * 2 / 3);
+
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (boundsOf (converter, (Child) i), c.boxes[(size_t) i]) << "child " << i;
+
+        // The panel paints only the arrow, and only inside its box.
+        juce::Image image (juce::Image::ARGB, converter.getWidth(), converter.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            converter.paint (g);
+        }
+
+        juce::Rectangle<int> painted;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 0)
+                    painted = painted.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : painted.getUnion ({ x, y, 1, 1 });
+
+        EXPECT_TRUE (c.arrow.contains (painted)) << painted.toString();
+        EXPECT_GT (painted.getHeight(), c.arrow.getHeight() * 8 / 10);
+
+        auto shaft = image.getPixelAt (c.arrow.getCentreX(), c.arrow.getY() + c.arrow.getHeight() / 4);
+        EXPECT_EQ (shaft, juce::Colours::white);
+    }
+}
+
+TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
+{
+    Converter converter;
+    ASSERT_EQ (converter.getNumChildComponents(), 5);
+
+    const struct { Child child; const char* text; float height; bool italic; } labels[] = {
+        { title,   "Convert your Velmont Reverb presets to Velmont Reverb II format", 22.0f, false },
+        { drop,    "Drop your xml-file here", 22.0f, true },
+        { locate,  "or locate your xml-file with the file manager", 22.0f, true },
+        { version, "Zorta Preset Converter 1.0.1 ", 16.0f, false },
+    };
+
+    for (auto& l : labels)
+    {
+        SCOPED_TRACE (l.text);
+        auto* label = dynamic_cast<juce::Label*> (converter.getChildComponent ((int) l.child));
+        ASSERT_NE (label, nullptr);
+
+        EXPECT_EQ (label->getText(), l.text);
+        EXPECT_EQ (label->getFont().getHeight(), l.height);
+        EXPECT_EQ (label->getFont().isItalic(), l.italic);
+        EXPECT_FALSE (label->getFont().isBold());
+        EXPECT_EQ (label->getJustificationType(), juce::Justification (juce::Justification::centred));
+        EXPECT_FALSE (label->isEditableOnSingleClick());
+        EXPECT_FALSE (label->isEditableOnDoubleClick());
+        EXPECT_FALSE (label->getWantsKeyboardFocus());
+        EXPECT_TRUE (label->isVisible());
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+        EXPECT_EQ (label->findColour (juce::TextEditor::textColourId), juce::Colour (0xffffffff));
+        EXPECT_EQ (label->findColour (juce::TextEditor::backgroundColourId), juce::Colour (0x00000000));
+        EXPECT_FALSE (label->isColourSpecified (juce::Label::backgroundColourId));
+    }
+
+    auto* versionLabel = dynamic_cast<juce::Label*> (converter.getChildComponent (version));
+    EXPECT_EQ (versionLabel->getFont().getTypefaceStyle(), "Regular");
+
+    auto* locateButton = dynamic_cast<juce::TextButton*> (converter.getChildComponent (button));
+    ASSERT_NE (locateButton, nullptr);
+    EXPECT_EQ (locateButton->getButtonText(), "locate presets ...");
+    EXPECT_TRUE (locateButton->isVisible());
+    EXPECT_FALSE (locateButton->getClickingTogglesState());
+    EXPECT_EQ (locateButton->findColour (juce::TextButton::buttonColourId), juce::Colour (0xffffffff));
+    EXPECT_EQ (locateButton->findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xff808080));
+    EXPECT_EQ (locateButton->findColour (juce::TextButton::textColourOnId), juce::Colour (0xff000000));
+    EXPECT_EQ (locateButton->findColour (juce::TextButton::textColourOffId), juce::Colour (0xff000000));
+    EXPECT_TRUE (locateButton->onClick != nullptr);
+
+    EXPECT_FALSE (converter.isOpaque());
+    EXPECT_EQ (converter.getChooser(), nullptr);
+}
+
+//==============================================================================
+TEST (ConverterWorkflow, DragIsAcceptedWhenAnyPathEndsInXml)
+{
+    ScratchFolder scratch;
+    scratch.file ("folder.xml").createDirectory();
+
+    const struct { juce::StringArray paths; bool interested; } cases[] = {
+        { { "/a/preset.xml" },                           true },
+        { { "/a/notes.txt", "/a/PRESET.XML" },           true },
+        { { "/a/Mixed.XmL" },                            true },
+        { { scratch.file ("folder.xml").getFullPathName() }, true },
+        { { "/a/missing.xml" },                          true },
+        { {},                                            false },
+        { { "/a/notes.txt", "/a/xml" },                  false },
+        { { "/a/preset.xml.bak" },                       false },
+    };
+
+    Converter converter;
+
+    for (auto& c : cases)
+        EXPECT_EQ (converter.isInterestedInFileDrag (c.paths), c.interested) << c.paths.joinIntoString (", ");
+}
+
+TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::StringArray (Workflow&)> drop;
+        juce::StringArray expectedBoxes, expectedPresets;
+    };
+
+    const Case cases[] = {
+        { "one good file",
+          [] (Workflow& w) { return juce::StringArray (w.good ("a.xml", "A")); },
+          { accepted }, { "A.xml" } },
+        { "three good files give one acceptance box",
+          [] (Workflow& w) { return list ({ w.good ("a.xml", "A"), w.good ("b.XML", "B"), w.good ("c.xml", "C") }); },
+          { accepted }, { "A.xml", "B.xml", "C.xml" } },
+        { "a rejected file, then a good one",
+          [] (Workflow& w) { return list ({ w.bad ("bad.xml"), w.good ("a.xml", "A") }); },
+          { wrongCreator, accepted }, { "A.xml" } },
+        { "only rejected files",
+          [] (Workflow& w) { return list ({ w.bad ("bad1.xml"), w.bad ("bad2.xml") }); },
+          { wrongCreator, wrongCreator }, {} },
+        { "folders, missing files, other extensions and empty paths are skipped silently",
+          [] (Workflow& w)
+          {
+              w.scratch.file ("folder.xml").createDirectory();
+              return list ({ w.scratch.file ("folder.xml").getFullPathName(), w.scratch.file ("missing.xml").getFullPathName(),
+                             w.good ("good.txt", "Txt"), juce::String() });
+          },
+          {}, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Workflow w;
+        w.converter.filesDropped (c.drop (w), 10, 10);
+        EXPECT_EQ (w.boxes, c.expectedBoxes);
+        EXPECT_EQ (w.presets(), c.expectedPresets);
+    }
+}
+
+TEST (ConverterWorkflow, ChosenFilesAreConvertedWithoutAnExtensionCheck)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (Workflow&)> choose;
+        juce::StringArray expectedBoxes, expectedPresets;
+    };
+
+    const Case cases[] = {
+        { "cancelled",          [] (Workflow&) { return juce::File(); }, {}, {} },
+        { "missing",            [] (Workflow& w) { return w.scratch.file ("gone.xml"); }, {}, {} },
+        { "a folder",           [] (Workflow& w) { w.scratch.file ("dir.xml").createDirectory(); return w.scratch.file ("dir.xml"); }, {}, {} },
+        { "a good file",        [] (Workflow& w) { return juce::File (w.good ("a.xml", "A")); }, { accepted }, { "A.xml" } },
+        { "another extension",  [] (Workflow& w) { return juce::File (w.good ("a.preset", "P")); }, { accepted }, { "P.xml" } },
+        { "a rejected file",    [] (Workflow& w) { return juce::File (w.bad ("notes.txt")); }, { wrongCreator }, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Workflow w;
+        w.converter.convertChosenFile (c.choose (w));
+        EXPECT_EQ (w.boxes, c.expectedBoxes);
+        EXPECT_EQ (w.presets(), c.expectedPresets);
+    }
+}
+
+TEST (ConverterWorkflow, PresetsThatCannotBeWrittenAreReportedInsteadOfAccepted)
+{
+    Workflow w;
+    w.outputFolder().getParentDirectory().createDirectory();
+    w.outputFolder().replaceWithText ("a file where the output folder should be");
+
+    w.converter.filesDropped ({ w.good ("a.xml", "A") }, 0, 0);
+
+    ASSERT_EQ (w.boxes.size(), 1);
+    EXPECT_TRUE (w.boxes[0].startsWith ("Presets not written | 1 of 1 preset could not be written to the folder \""
+                                        + w.outputFolder().getFullPathName() + "\": \"A.xml\"")) << w.boxes[0];
+    EXPECT_EQ (w.outputFolder().loadFileAsString(), "a file where the output folder should be");
+}

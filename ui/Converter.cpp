@@ -1,0 +1,163 @@
+#include "Converter.h"
+
+#include "BinaryData.h"
+#include "ConvertedPresetWriter.h"
+#include "PresetConversion.h"
+
+namespace
+{
+    void setUpLabel (juce::Component& parent, juce::Label& label, const juce::String& text, const juce::Font& font)
+    {
+        label.setText (text, juce::dontSendNotification);
+        parent.addAndMakeVisible (label);
+        label.setFont (font);
+        label.setJustificationType (juce::Justification::centred);
+        label.setEditable (false, false, false);
+        label.setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
+        label.setColour (juce::TextEditor::textColourId, juce::Colour (0xffffffff));
+        label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    }
+
+    juce::Font italic (float height)
+    {
+        return juce::Font (juce::Font::getDefaultSansSerifFontName(), "Italic", height);
+    }
+
+    /** Everything is laid out for a 510 pixel wide panel and scaled with the width.
+        Positions marked "wide" are formed in double precision, the others in single,
+        each then truncated to a whole pixel.
+    */
+    struct Scale
+    {
+        explicit Scale (int width) : s ((float) (width / 510.0)) {}
+
+        int operator() (float constant) const     { return (int) (s * constant); }
+        int wide (double constant) const          { return (int) ((double) s * constant); }
+
+        float s;
+    };
+}
+
+//==============================================================================
+Converter::Converter()
+    : requestInfoBox (showNativeInfoBox)
+{
+    addAndMakeVisible (locateButton);
+    locateButton.setButtonText ("locate presets ...");
+    locateButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffffffff));
+    locateButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff808080));
+    locateButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
+    locateButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff000000));
+    locateButton.onClick = [this] { browseForFile(); };
+
+    setUpLabel (*this, titleLabel, "Convert your Velmont Reverb presets to Velmont Reverb II format", juce::Font (22.0f, juce::Font::plain));
+    setUpLabel (*this, dropLabel, "Drop your xml-file here", italic (22.0f));
+    setUpLabel (*this, locateLabel, "or locate your xml-file with the file manager", italic (22.0f));
+    setUpLabel (*this, versionLabel, juce::String (ZORTA_PRODUCT_NAME) + " " + ZORTA_VERSION + " ",
+                juce::Font (16.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
+}
+
+Converter::~Converter() = default;
+
+void Converter::paint (juce::Graphics& g)
+{
+    Scale scale (getWidth());
+    auto arrow = juce::ImageCache::getFromMemory (BinaryData::arrow_png, BinaryData::arrow_pngSize);
+
+    g.drawImage (arrow, scale.wide (230.0), scale (80.0f), scale (50.0f), scale (50.0f), 0, 0, 100, 100, false);
+}
+
+void Converter::resized()
+{
+    Scale scale (getWidth());
+
+    locateButton.setBounds (scale.wide (205.0), scale (210.0f), scale (100.0f), scale (24.0f));
+    titleLabel.setBounds (scale.wide (51.0), scale (10.0f), scale.wide (408.0), scale (24.0f));
+    dropLabel.setBounds (scale.wide (51.0), scale (50.0f), scale.wide (408.0), scale (24.0f));
+    locateLabel.setBounds (0, scale (170.0f), scale.wide (510.0), scale (24.0f));
+    versionLabel.setBounds (0, scale.wide (296.0), scale.wide (510.0), scale (24.0f));
+}
+
+void Converter::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+}
+
+//==============================================================================
+bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (auto& path : files)
+        if (juce::File (path).hasFileExtension (".xml"))
+            return true;
+
+    return false;
+}
+
+void Converter::filesDropped (const juce::StringArray& files, int, int)
+{
+    bool anySucceeded = false;
+
+    for (auto& path : files)
+    {
+        juce::File file (path);
+
+        if (path.isEmpty() || ! file.existsAsFile() || ! file.hasFileExtension (".xml"))
+            continue;
+
+        if (convertAndReport (file))
+            anySucceeded = true;
+    }
+
+    if (anySucceeded)
+        requestAcceptanceBox();
+}
+
+void Converter::browseForFile()
+{
+    chooser = std::make_unique<juce::FileChooser> ("Choose an xml-file to convert...",
+                                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                   "*.xml", true, false, nullptr);
+
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this] (const juce::FileChooser& fc) { fileChosen (fc); });
+}
+
+void Converter::fileChosen (const juce::FileChooser& fileChooser)
+{
+    convertChosenFile (fileChooser.getResult());
+}
+
+void Converter::convertChosenFile (const juce::File& file)
+{
+    if (file == juce::File() || file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return;
+
+    if (convertAndReport (file))
+        requestAcceptanceBox();
+}
+
+bool Converter::convertAndReport (const juce::File& file)
+{
+    juce::String title, message;
+    auto converted = convertFile (file, title, message);
+
+    if (! converted)
+        requestInfoBox (title, message);
+
+    return converted;
+}
+
+bool Converter::convertFile (const juce::File& file, juce::String& title, juce::String& message)
+{
+    return zorta::convertFile (file, title, message, zorta::getOutputFolder());
+}
+
+//==============================================================================
+void Converter::requestAcceptanceBox()
+{
+    requestInfoBox ("File accepted", "Do you want to convert now?");
+}
+
+void Converter::showNativeInfoBox (const juce::String& title, const juce::String& message)
+{
+    juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The converter panel: the texts, the arrow and the button on the window, the drop
+    target for the whole window, and the conversion of each file dropped or chosen.
+*/
+class Converter  : public juce::Component,
+                   public juce::ChangeListener,
+                   public juce::FileDragAndDropTarget
+{
+public:
+    Converter();
+    ~Converter() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    //==============================================================================
+    /** Opens the open dialog; the chosen file is converted when it closes. */
+    void browseForFile();
+
+    /** The open dialog's completion handler. */
+    void fileChosen (const juce::FileChooser& fileChooser);
+
+    /** What fileChosen does with the dialog's result (an empty File when cancelled). */
+    void convertChosenFile (const juce::File& file);
+
+    /** Converts one file, showing an information box when it fails. */
+    bool convertAndReport (const juce::File& file);
+
+    /** Converts one file into the output folder; on failure fills title and message. */
+    bool convertFile (const juce::File& file, juce::String& title, juce::String& message);
+
+    //==============================================================================
+    /** Requests an information box with OK and Cancel, shown once the message loop
+        runs. Replaceable, so that tests can see what would be shown: a box needs a
+        display.
+    */
+    std::function<void (const juce::String& title, const juce::String& message)> requestInfoBox;
+
+    /** The native information box, without owner or callback. */
+    static void showNativeInfoBox (const juce::String& title, const juce::String& message);
+
+    /** The file chooser of the latest browse, if any. */
+    const juce::FileChooser* getChooser() const noexcept      { return chooser.get(); }
+
+private:
+    void requestAcceptanceBox();
+
+    juce::TextButton locateButton;
+    juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Converter)
+};
