@@ -22,10 +22,17 @@ MainWindow::MainWindow (const juce::String& name)
    #endif
 
     setVisible (true);
+
+   #if JUCE_LINUX || JUCE_BSD
+    // The native frame's size is only known once the window manager has framed the
+    // window, after the start size was fitted without it.
+    startTimer (50);
+   #endif
 }
 
 MainWindow::~MainWindow()
 {
+    stopTimer();
     cancelPendingUpdate();
 }
 
@@ -50,4 +57,18 @@ void MainWindow::resized()
 void MainWindow::handleAsyncUpdate()
 {
     getConstrainer()->checkComponentBounds (this);
+}
+
+void MainWindow::timerCallback()
+{
+    auto* peer = getPeer();
+    auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+    bool framed = frame && (frame->getTopAndBottom() > 0 || frame->getLeftAndRight() > 0);
+
+    // Without a window manager no frame ever comes: give up after two seconds.
+    if (framed || ++framePolls > 40)
+    {
+        stopTimer();
+        getConstrainer()->checkComponentBounds (this);
+    }
 }

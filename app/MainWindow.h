@@ -6,7 +6,8 @@
     1020 x 680 at a fixed ratio of 1.5, with a MainComponent as its content.
 */
 class MainWindow  : public juce::DocumentWindow,
-                    private juce::AsyncUpdater
+                    private juce::AsyncUpdater,
+                    private juce::Timer
 {
 public:
     explicit MainWindow (const juce::String& name);
@@ -17,6 +18,9 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    int framePolls = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

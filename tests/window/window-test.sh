@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# Drives the real window as a person would: under Xvfb with the openbox window
+# manager, with real X events for clicks, keys, resizes and drops.
+#
+# usage: window-test.sh APP XDND_DROP SCREENSHOT_FOLDER
+set -u
+app=$1
+dropper=$2
+shots=$3
+mkdir -p "$shots"
+
+work=$(mktemp -d)
+pids=()
+failures=0
+checks=0
+
+cleanup()
+{
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Waits for a process to end by itself, and kills it if it does not; sets status.
+await_exit()   # await_exit PID
+{
+    if ! wait_until 10 bash -c "! kill -0 $1"; then echo "process $1 did not end: killed"; kill -9 "$1" 2>/dev/null; fi
+    wait "$1" 2>/dev/null
+    status=$?
+}
+
+check()   # check CONDITION-RESULT DESCRIPTION
+{
+    checks=$((checks + 1))
+    if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi
+}
+
+wait_until()   # wait_until SECONDS COMMAND...: polls every 0.1 s
+{
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+has_visible() { [ -n "$(visible "$1")" ]; }
+no_visible() { [ -z "$(visible "$1")" ]; }
+
+# Presses a key in the box of the given title, once it is shown.
+answer_box()   # answer_box TITLE KEY
+{
+    local box
+    box=$(visible "^$1\$")
+    [ -n "$box" ] || return 1
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box"
+    xdotool key "$2"
+    wait_until 5 no_visible "^$1\$"
+}
+
+#------------------------------------------------------------------------------
+# A display of our own, and a window manager that is ready before any window maps.
+for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+wait_until 10 xdpyinfo || { echo "FAIL: Xvfb did not start"; exit 1; }
+
+openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+pids+=($!)
+wait_until 10 test -f "$work/wm-ready" || { echo "FAIL: openbox did not start"; exit 1; }
+
+home="$work/home"
+mkdir -p "$home"
+converted="$home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
+
+cat > "$work/hall.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<VelmontReverbBank>
+  <info creator="Velmont Reverb"/>
+  <programs>
+    <program><name value="Hall"/><modules><module><parameters>
+      <EarlyReflections><EarlyDiffuse value="0.75"/><EarlySize value="0.5"/></EarlyReflections>
+      <EarlyLR value="0.75"/>
+    </parameters></module></modules></program>
+  </programs>
+</VelmontReverbBank>
+XML
+sed 's/"Hall"/"Room"/' "$work/hall.xml" > "$work/room.xml"
+sed 's/"Hall"/"Plate"/' "$work/hall.xml" > "$work/plate.xml"
+sed 's/"Hall"/"Chamber"/' "$work/hall.xml" > "$work/chamber.xml"
+echo "not a preset" > "$work/broken.xml"
+cp "$work/hall.xml" "$work/ignored.txt"
+
+start_app()   # start_app [ENV=VALUE...]: sets app_pid and wid
+{
+    local before
+    before=$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' 2>/dev/null | wc -l)
+    env HOME="$home" "$@" "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=($app_pid)
+    wait_until 15 bash -c "[ \$(xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | wc -l) -gt $before ]" \
+        || { echo "FAIL: no window"; return 1; }
+    wid=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Zorta Preset Converter$' | head -1)
+    sleep 1   # let the window manager frame it
+}
+
+# Sets W H (client) and FW FH (outer, with the frame).
+measure()
+{
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    W=$WIDTH; H=$HEIGHT; CX=$X; CY=$Y
+    read -r fl fr ft fb < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    FW=$((W + fl + fr)); FH=$((H + ft + fb))
+}
+
+ratio_holds() { [ $(( (2 * FW - 3 * FH) < 0 ? (3 * FH - 2 * FW) : (2 * FW - 3 * FH) )) -le 3 ]; }
+within_limits() { [ "$FW" -ge 510 ] && [ "$FH" -ge 339 ] && [ "$FW" -le 1020 ] && [ "$FH" -le 681 ]; }
+
+click_locate()
+{
+    measure
+    # The button's centre: (205 + 50, 210 + 12) at a 510 pixel wide panel, scaled.
+    local bx=$((255 * W / 510)) by=$((222 * W / 510))
+    xdotool mousemove --window "$wid" "$bx" "$by" click 1
+}
+
+#------------------------------------------------------------------------------
+echo "== the window"
+start_app || exit 1
+measure
+echo "client ${W}x${H} at $CX,$CY, frame ${FW}x${FH}"
+check $? "the window is titled \"Zorta Preset Converter\""
+ratio_holds; check $? "the start size keeps the ratio 1.5 with its frame (${FW}x${FH})"
+[ "$H" -ne 600 ]; check $? "the window does not keep the 800 x 600 its content asked for"
+centre_x=$((CX - fl + FW / 2)); centre_y=$((CY - ft + FH / 2))
+[ ${centre_x#-} -ge 615 ] && [ $centre_x -le 665 ] && [ $centre_y -ge 487 ] && [ $centre_y -le 537 ]
+check $? "the window is centred on the screen (centre $centre_x,$centre_y)"
+import -window root "$shots/window.png"
+
+for size in "900 400" "300 200" "2000 1500" "700 700" "1000 500"; do
+    xdotool windowsize "$wid" $size
+    sleep 1
+    measure
+    ratio_holds && within_limits
+    check $? "asked for $size by the window manager, the window settles at ${FW}x${FH}"
+done
+
+# Resizing with the mouse, as a person would: openbox resizes on Alt + right-button drag.
+xdotool windowsize "$wid" 600 400
+sleep 1
+measure
+before="${FW}x${FH}"
+xdotool mousemove $((CX + W - 20)) $((CY + H - 20))
+xdotool keydown alt mousedown 3
+for step in $(seq 1 10); do xdotool mousemove_relative -- 25 -3; sleep 0.05; done
+xdotool mouseup 3 keyup alt
+sleep 1
+measure
+[ "${FW}x${FH}" != "$before" ] && ratio_holds && within_limits
+check $? "dragging with the mouse resizes the window from $before to ${FW}x${FH}, keeping the ratio"
+
+#------------------------------------------------------------------------------
+echo "== locate presets ... with the open dialog"
+click_locate
+wait_until 15 has_visible '^Choose an xml-file to convert...$'
+check $? "the button opens the dialog \"Choose an xml-file to convert...\""
+dialog=$(visible '^Choose an xml-file to convert...$')
+if [ -n "$dialog" ]; then
+    import -window root "$shots/open-dialog.png"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    xdotool key ctrl+l
+    xdotool type --delay 20 "$work/hall.xml"
+    sleep 1
+    xdotool key Return
+    sleep 1
+    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
+fi
+wait_until 10 test -f "$converted/Hall.xml"
+check $? "the chosen preset is converted into Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
+wait_until 10 has_visible '^File accepted$'
+check $? "the \"File accepted\" box is shown"
+import -window root "$shots/file-accepted.png"
+answer_box "File accepted" Return
+check $? "OK closes the box"
+printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<VelmontReverbParams presetName="">\r\n  <PARAM id="ERDiff" value="100.0"/>\r\n  <PARAM id="ERSize" value="48.0"/>\r\n  <PARAM id="ERSym" value="50.0"/>\r\n  <PARAM id="Gain" value="0.0"/>\r\n  <PARAM id="DryWet" value="33.0"/>\r\n</VelmontReverbParams>\r\n' > "$work/expected-hall.xml"
+cmp -s "$work/expected-hall.xml" "$converted/Hall.xml"
+check $? "Hall.xml holds exactly the converted text"
+
+#------------------------------------------------------------------------------
+echo "== drag and drop"
+measure
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken.xml" "$work/room.xml" "$work/ignored.txt" "$work/plate.xml"
+check $? "the window takes the drop"
+wait_until 10 test -f "$converted/Plate.xml"
+check $? "every dropped .xml preset is converted"
+[ ! -e "$converted/ignored.txt" ] && [ "$(ls "$converted" | wc -l)" -eq 3 ]
+check $? "the dropped file with another extension is ignored"
+wait_until 10 has_visible '^Invalid file$'
+check $? "the rejected file is reported in an \"Invalid file\" box"
+wait_until 10 has_visible '^File accepted$'
+check $? "one \"File accepted\" box follows"
+import -window root "$shots/after-drop.png"
+# The later box is in front and takes the keys first.
+answer_box "File accepted" Return
+[ -z "$(visible '^File accepted$')" ]
+check $? "only one acceptance box was shown"
+answer_box "Invalid file" Escape
+check $? "Cancel closes the information box"
+
+#------------------------------------------------------------------------------
+echo "== closing"
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+[ "$status" = 0 ]
+check $? "closing the window ends the program with exit code 0 (got $status)"
+
+#------------------------------------------------------------------------------
+echo "== without zenity: the framework's own file browser"
+start_app PATH=/nonexistent || exit 1
+click_locate
+wait_until 15 has_visible '^Choose an xml-file to convert...$'
+check $? "the button opens the framework's dialog"
+browser=$(visible '^Choose an xml-file to convert...$')
+if [ -n "$browser" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$browser")"
+    import -window root "$shots/own-file-browser.png"
+    # The file-name box runs along the bottom of the browser, above its buttons.
+    xdotool mousemove --window "$browser" $((WIDTH / 2)) $((HEIGHT - 62)) click 1
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$work/chamber.xml"
+    xdotool key Return
+    sleep 0.5
+    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
+fi
+wait_until 10 test -f "$converted/Chamber.xml"
+check $? "the file chosen in the framework's browser is converted"
+wait_until 10 has_visible '^File accepted$'
+check $? "and acknowledged"
+answer_box "File accepted" Return
+
+echo "== two copies at once"
+first_wid=$wid; first_pid=$app_pid
+start_app
+[ "$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | wc -l)" -eq 2 ]
+check $? "a second start opens a second window"
+for w in "$first_wid" "$wid"; do wmctrl -i -c "$w"; done
+await_exit "$first_pid"; s1=$status
+await_exit "$app_pid"; s2=$status
+[ "$s1" = 0 ] && [ "$s2" = 0 ]
+check $? "both copies end with exit code 0 (got $s1 and $s2)"
+
+echo "$((checks - failures)) passed, $failures failed"
+[ $failures -eq 0 ]
