@@ -7,18 +7,8 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 check() { if [ "$1" != "$2" ]; then echo "FAIL: $3: expected [$2], got [$1]"; fail=1; fi; }
 
-cat > "$work/bank.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<VelmontReverbBank>
-  <info creator="Velmont Reverb"/>
-  <programs>
-    <program><name value="Hall"/><modules><module><parameters>
-      <EarlyReflections><EarlyDiffuse value="0.75"/><EarlySize value="0.5"/></EarlyReflections>
-      <EarlyLR value="0.75"/>
-    </parameters></module></modules></program>
-  </programs>
-</VelmontReverbBank>
-XML
+fixtures="$(dirname "$0")/../fixtures"
+cp "$fixtures/hall.xml" "$work/bank.xml"
 printf 'hello' > "$work/bad.xml"
 
 # A preset converts to the expected bytes; the path goes to stdout.
@@ -26,8 +16,7 @@ out=$("$exe" --output-dir "$work/out" "$work/bank.xml" 2>"$work/err"); rc=$?
 check "$rc" 0 "exit status of a good conversion"
 check "$out" "$work/out/Hall.xml" "stdout of a good conversion"
 check "$(cat "$work/err")" "" "stderr of a good conversion"
-expected=$(printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<VelmontReverbParams presetName="">\r\n  <PARAM id="ERDiff" value="100.0"/>\r\n  <PARAM id="ERSize" value="48.0"/>\r\n  <PARAM id="ERSym" value="50.0"/>\r\n  <PARAM id="Gain" value="0.0"/>\r\n  <PARAM id="DryWet" value="33.0"/>\r\n</VelmontReverbParams>\r\n' | od -c)
-check "$(od -c < "$work/out/Hall.xml")" "$expected" "bytes of Hall.xml"
+cmp -s "$fixtures/Hall-converted.xml" "$work/out/Hall.xml"; check "$?" 0 "bytes of Hall.xml"
 
 # A rejection goes to stderr and fails the run; the good file is still converted.
 out=$("$exe" --output-dir "$work/out2" "$work/bad.xml" "$work/bank.xml" 2>"$work/err"); rc=$?

@@ -79,18 +79,8 @@ home="$work/home"
 mkdir -p "$home"
 converted="$home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
 
-cat > "$work/hall.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<VelmontReverbBank>
-  <info creator="Velmont Reverb"/>
-  <programs>
-    <program><name value="Hall"/><modules><module><parameters>
-      <EarlyReflections><EarlyDiffuse value="0.75"/><EarlySize value="0.5"/></EarlyReflections>
-      <EarlyLR value="0.75"/>
-    </parameters></module></modules></program>
-  </programs>
-</VelmontReverbBank>
-XML
+fixtures="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+cp "$fixtures/hall.xml" "$work/hall.xml"
 sed 's/"Hall"/"Room"/' "$work/hall.xml" > "$work/room.xml"
 sed 's/"Hall"/"Plate"/' "$work/hall.xml" > "$work/plate.xml"
 sed 's/"Hall"/"Chamber"/' "$work/hall.xml" > "$work/chamber.xml"
@@ -188,8 +178,7 @@ check $? "the \"File accepted\" box is shown"
 import -window root "$shots/file-accepted.png"
 answer_box "File accepted" Return
 check $? "OK closes the box"
-printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<VelmontReverbParams presetName="">\r\n  <PARAM id="ERDiff" value="100.0"/>\r\n  <PARAM id="ERSize" value="48.0"/>\r\n  <PARAM id="ERSym" value="50.0"/>\r\n  <PARAM id="Gain" value="0.0"/>\r\n  <PARAM id="DryWet" value="33.0"/>\r\n</VelmontReverbParams>\r\n' > "$work/expected-hall.xml"
-cmp -s "$work/expected-hall.xml" "$converted/Hall.xml"
+cmp -s "$fixtures/Hall-converted.xml" "$converted/Hall.xml"
 check $? "Hall.xml holds exactly the converted text"
 
 #------------------------------------------------------------------------------
