@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#if JUCE_WINDOWS
+ #define WIN32_LEAN_AND_MEAN
+ #define NOMINMAX
+ #include <windows.h>
+#endif
+
 namespace zorta
 {
 
@@ -50,15 +56,39 @@ juce::File getOutputFolder()
              .getChildFile ("Converted");
 }
 
+namespace
+{
+    /** Windows opens a device, not a file, for these names, whatever extension follows. */
+    bool isWindowsDeviceName (const juce::String& name)
+    {
+        // Trailing spaces and dots of the part before the extension do not count.
+        auto stem = name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .");
+
+        for (auto* device : { "CON", "PRN", "AUX", "NUL" })
+            if (stem.equalsIgnoreCase (device))
+                return true;
+
+        const juce::String digits (juce::CharPointer_UTF8 ("123456789\xc2\xb9\xc2\xb2\xc2\xb3"));
+
+        return stem.length() == 4
+                && (stem.startsWithIgnoreCase ("COM") || stem.startsWithIgnoreCase ("LPT"))
+                && digits.containsChar (stem.getLastCharacter());
+    }
+}
+
 juce::String presetFileName (const juce::String& programName)
 {
     // Separators and what Windows forbids in a name are replaced everywhere, so that a
-    // bank gives the same file names on every system.
+    // bank gives the same file names on every system, and the presets can be copied
+    // to the computer the new plug-in runs on.
     juce::String name;
     name.preallocateBytes (programName.getNumBytesAsUTF8());
 
     for (auto c : programName)
         name << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
+
+    if (isWindowsDeviceName (name))
+        name = name.replaceSection (name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .").length(), 0, "_");
 
     return name + ".xml";
 }

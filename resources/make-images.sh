@@ -26,3 +26,6 @@ convert -size 256x256 xc:none \
 for size in 16 32 48; do
     convert icon-256.png -resize ${size}x${size} -depth 8 -define png:color-type=6 PNG32:icon-$size.png
 done
+
+# Windows icon groups: 16, 32 and 48 pixel bitmaps and a 256 pixel PNG.
+icotool --create --output=icon.ico icon-16.png icon-32.png icon-48.png --raw=icon-256.png

@@ -54,6 +54,20 @@ TEST (PresetFiles, ProgramNamesBecomeFilesDirectlyInTheOutputFolder)
         { "~root",                "~root.xml" },
         { "what? <yes>: \"*|\"",  "what_ _yes__ ____.xml" },
         { "tab\there",            "tab_here.xml" },
+        // Names Windows keeps for devices, with or without an extension.
+        { "CON",                  "CON_.xml" },
+        { "nul",                  "nul_.xml" },
+        { "Aux.old",              "Aux_.old.xml" },
+        { "COM1",                 "COM1_.xml" },
+        { "lpt9 ",                "lpt9_ .xml" },
+        { "PRN.",                 "PRN_..xml" },
+        { "CONSOLE",              "CONSOLE.xml" },
+        { "COM0",                 "COM0.xml" },
+        { juce::String::fromUTF8 ("COM\xc2\xb2"), juce::String::fromUTF8 ("COM\xc2\xb2_.xml") },
+        { "My CON",               "My CON.xml" },
+        // Ending in a dot or a space is harmless: the extension follows.
+        { "Hall.",                "Hall..xml" },
+        { "Hall ",                "Hall .xml" },
         { juce::String::fromUTF8 ("S\xc3\xa4nger #1, @home; 50%"), juce::String::fromUTF8 ("S\xc3\xa4nger #1, @home; 50%.xml") },
     };
 
