@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake pkg-config juce-modules-source libgtest-dev libbenchmark-dev
-    # the window application at run time: a font, and the open dialog JUCE prefers
-    fonts-dejavu-core zenity
+    # the window application at run time: fonts with a true italic, and the open dialog JUCE prefers
+    fonts-dejavu-core fonts-liberation zenity
     # driving the real window in the tests
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
 )

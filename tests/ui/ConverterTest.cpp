@@ -132,6 +132,11 @@ TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
         EXPECT_EQ (label->getText(), l.text);
         EXPECT_EQ (label->getFont().getHeight(), l.height);
         EXPECT_EQ (label->getFont().isItalic(), l.italic);
+
+        // The face actually drawn: a font family without an "Italic" face would
+        // silently draw the upright one.
+        EXPECT_EQ (label->getFont().getTypefacePtr()->getStyle() == "Italic", l.italic)
+            << label->getFont().getTypefacePtr()->getName() << " " << label->getFont().getTypefacePtr()->getStyle();
         EXPECT_FALSE (label->getFont().isBold());
         EXPECT_EQ (label->getJustificationType(), juce::Justification (juce::Justification::centred));
         EXPECT_FALSE (label->isEditableOnSingleClick());

@@ -1,0 +1,29 @@
+# The Windows build's tests, run under Wine (the cross-compiling emulator) in a
+# private prefix inside the build folder, with no installer prompts and no display.
+# Wine links the prefix's Documents to $HOME: a home of its own keeps the user's clean.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/wine-home)
+
+set(ZORTA_WINE_ENVIRONMENT
+    "HOME=${CMAKE_BINARY_DIR}/wine-home"
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
+    "WINEARCH=win64"
+    "WINEDLLOVERRIDES=mscoree,mshtml="
+    "WINEDEBUG=-all")
+
+# Creating the prefix takes a while the first time: done once, before the tests.
+add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${ZORTA_WINE_ENVIRONMENT} DISPLAY= wineboot --init)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+
+add_test(NAME windows_conversion_tests COMMAND conversion_tests --gtest_brief=1)
+set_tests_properties(windows_conversion_tests PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 300
+    ENVIRONMENT "${ZORTA_WINE_ENVIRONMENT};DISPLAY=")
+
+set(ZORTA_LINUX_CONVERTER "" CACHE FILEPATH "The Linux build's zorta-convert, to compare outputs with")
+
+add_test(NAME windows_end_to_end
+         COMMAND ${CMAKE_COMMAND} -E env ${ZORTA_WINE_ENVIRONMENT}
+                 bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-test.sh
+                      $<TARGET_FILE:zorta-convert> $<TARGET_FILE:ZortaPresetConverter> ${CMAKE_CURRENT_BINARY_DIR}/wine-shots
+                      "${ZORTA_LINUX_CONVERTER}")
+set_tests_properties(windows_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 400)

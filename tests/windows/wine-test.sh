@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The Windows executables under Wine: the command-line converter's output and streams,
+# the executable resources, and the window application in a real window under Xvfb.
+#
+# usage: wine-test.sh ZORTA_CONVERT_EXE APP_EXE SCREENSHOT_FOLDER [LINUX_ZORTA_CONVERT]
+set -u
+convert_exe=$1
+app_exe=$2
+shots=$3
+linux_convert=${4:-}
+mkdir -p "$shots"
+
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../fixtures"
+work=$(mktemp -d)
+pids=()
+failures=0
+checks=0
+
+cleanup()
+{
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
+
+wait_until()
+{
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.2
+    done
+}
+
+# A prefix of our own whose Documents folder lies in a scratch home, not the user's.
+export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+mkdir -p "$HOME"
+DISPLAY= wineboot --init >/dev/null 2>&1
+
+run() { DISPLAY= wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }   # Wine prints CRLF
+
+#------------------------------------------------------------------------------
+echo "== zorta-convert.exe"
+cp "$fixtures/hall.xml" "$work/hall.xml"
+printf 'not a preset' > "$work/broken.xml"
+
+out=$(run "$convert_exe" "$(winepath -w "$work/hall.xml")" 2>"$work/err"); status=$?
+check $status "a good preset converts with exit status 0"
+documents=$(DISPLAY= wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')
+case "$out" in
+    *'\Documents\Kavrel\Velmont Reverb 2\User Presets\Converted\Hall.xml') check 0 "the preset goes to Documents\\Kavrel\\Velmont Reverb 2\\User Presets\\Converted ($out)" ;;
+    *) check 1 "the preset goes to the user's Documents folder (printed: $out)" ;;
+esac
+written=$(winepath -u "$out" 2>/dev/null)
+cmp -s "$fixtures/Hall-converted.xml" "$written"
+check $? "Hall.xml is byte-identical to the Linux build's"
+
+out=$(run "$convert_exe" --output-dir "$(winepath -w "$work/out")" "$(winepath -w "$work/broken.xml")" "$(winepath -w "$work/hall.xml")" 2>"$work/err"); status=$?
+[ $status -eq 1 ]; check $? "a rejected file makes the exit status 1 (got $status)"
+grep -q 'broken.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file' "$work/err"
+check $? "the rejection is reported on standard error"
+[ -f "$work/out/Hall.xml" ]; check $? "the other file is still converted"
+
+# Reserved device names become ordinary files.
+sed 's/"Hall"/"CON"/' "$fixtures/hall.xml" > "$work/device-con.xml"
+sed 's/"Hall"/"lpt1.old"/' "$fixtures/hall.xml" > "$work/device-lpt.xml"
+out=$(run "$convert_exe" --output-dir "$(winepath -w "$work/devices")" "$(winepath -w "$work/device-con.xml")" "$(winepath -w "$work/device-lpt.xml")"); status=$?
+[ $status -eq 0 ] && cmp -s "$fixtures/Hall-converted.xml" "$work/devices/CON_.xml" && cmp -s "$fixtures/Hall-converted.xml" "$work/devices/lpt1_.old.xml"
+check $? "programs named CON and lpt1.old are written as ordinary files"
+
+if [ -n "$linux_convert" ] && [ -x "$linux_convert" ]; then
+    "$linux_convert" --output-dir "$work/linux" "$fixtures/varied.xml" >/dev/null
+    run "$convert_exe" --output-dir "$(winepath -w "$work/windows")" "$(winepath -w "$fixtures/varied.xml")" >/dev/null
+    diff -r "$work/linux" "$work/windows" >/dev/null && [ "$(ls "$work/windows" | wc -l)" -gt 0 ]
+    check $? "a bank of varied values converts to the same bytes as with the Linux build"
+fi
+
+#------------------------------------------------------------------------------
+echo "== executable resources"
+resources=$(wrestool -l "$app_exe")
+for name in IDI_ICON1 IDI_ICON2; do
+    echo "$resources" | grep -q "type=group_icon" && echo "$resources" | grep -q "name='$name'"
+    check $? "icon group $name is there"
+    wrestool -x --type=14 --name="$name" "$app_exe" > "$work/$name.group" 2>/dev/null
+done
+cmp -s "$work/IDI_ICON1.group" "$work/IDI_ICON2.group"; check $? "the two icon groups are identical"
+wrestool -x --type=group_icon --name=IDI_ICON1 "$app_exe" -o "$work/IDI_ICON1.ico" 2>/dev/null
+sizes=$(icotool -l "$work/IDI_ICON1.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ')
+[ "$sizes" = "16 32 48 256 " ]; check $? "the icon holds 16, 32, 48 and 256 pixel images ($sizes)"
+png_images=0
+for id in $(echo "$resources" | sed -n "s/.*--type=3 --name=\([0-9]*\) .*/\1/p"); do
+    [ "$(wrestool -x --raw --type=3 --name="$id" "$app_exe" | head -c 4 | od -An -c | tr -d ' ')" = '211PNG' ] && png_images=$((png_images + 1))
+done
+[ $png_images -eq 2 ]; check $? "the 256 pixel image of each group is a PNG, the others bitmaps"
+
+version=$(wrestool -x --raw --type=16 --name=1 "$app_exe" | strings -el | tr '\n' '|')
+for pair in "CompanyName|Kavrel" "FileDescription|Zorta Preset Converter" "FileVersion|1.0.1" \
+            "ProductName|Zorta Preset Converter" "ProductVersion|1.0.1"; do
+    case "$version" in *"$pair|"*) check 0 "version block: $pair" ;; *) check 1 "version block: $pair (got $version)" ;; esac
+done
+manifest=$(wrestool -x --raw --type=24 --name=1 "$app_exe")
+echo "$manifest" | grep -q 'level="asInvoker"'; check $? "the manifest asks for asInvoker"
+echo "$manifest" | grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
+check $? "the manifest depends on Common-Controls 6.0.0.0"
+
+#------------------------------------------------------------------------------
+echo "== the window"
+for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+wait_until 10 xdpyinfo || { echo "FAIL: Xvfb did not start"; exit 1; }
+openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+pids+=($!)
+wait_until 10 test -f "$work/wm-ready"
+
+wine "$app_exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+wait_until 60 bash -c "xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | grep -q ."
+check $? "the window titled \"Zorta Preset Converter\" opens"
+wid=$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | head -1)
+sleep 2
+import -window root "$shots/windows-window.png"
+# The panel is drawn: the white button face sits where the layout puts it.
+if [ -n "$wid" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    pixel=$(convert "$shots/windows-window.png" -format "%[pixel:p{$((X + 230 * WIDTH / 510)),$((Y + 214 * WIDTH / 510))}]" info:)
+    case "$pixel" in white|"srgb(255,255,255)"|"srgb(254,254,254)") check 0 "the panel's button is drawn" ;; *) check 1 "the panel's button is drawn (pixel $pixel)" ;; esac
+    wmctrl -i -c "$wid"
+fi
+if wait_until 20 bash -c "! kill -0 $app_pid"; then wait "$app_pid"; status=$?; else kill -9 "$app_pid"; status=killed; fi
+[ "$status" = 0 ]; check $? "closing the window ends the program with exit code 0 (got $status)"
+
+echo "$((checks - failures)) passed, $failures failed"
+[ $failures -eq 0 ]
