@@ -9,42 +9,7 @@ dropper=$2
 shots=$3
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-pids=()
-failures=0
-checks=0
-
-cleanup()
-{
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-# Waits for a process to end by itself, and kills it if it does not; sets status.
-await_exit()   # await_exit PID
-{
-    if ! wait_until 10 bash -c "! kill -0 $1"; then echo "process $1 did not end: killed"; kill -9 "$1" 2>/dev/null; fi
-    wait "$1" 2>/dev/null
-    status=$?
-}
-
-check()   # check CONDITION-RESULT DESCRIPTION
-{
-    checks=$((checks + 1))
-    if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi
-}
-
-wait_until()   # wait_until SECONDS COMMAND...: polls every 0.1 s
-{
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/../lib/x-session.sh"
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 has_visible() { [ -n "$(visible "$1")" ]; }
@@ -62,18 +27,7 @@ answer_box()   # answer_box TITLE KEY
 }
 
 #------------------------------------------------------------------------------
-# A display of our own, and a window manager that is ready before any window maps.
-for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_until 10 xdpyinfo || { echo "FAIL: Xvfb did not start"; exit 1; }
-
-openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-pids+=($!)
-wait_until 10 test -f "$work/wm-ready" || { echo "FAIL: openbox did not start"; exit 1; }
+start_x_session
 
 home="$work/home"
 mkdir -p "$home"
@@ -244,5 +198,4 @@ await_exit "$app_pid"; s2=$status
 [ "$s1" = 0 ] && [ "$s2" = 0 ]
 check $? "both copies end with exit code 0 (got $s1 and $s2)"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+report

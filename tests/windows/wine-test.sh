@@ -12,31 +12,8 @@ mkdir -p "$shots"
 
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures"
-work=$(mktemp -d)
-pids=()
-failures=0
-checks=0
-
-cleanup()
-{
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
-
-wait_until()
-{
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.2
-    done
-}
+source "$here/../lib/x-session.sh"
+cleanup_more() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null; }
 
 # A prefix of our own whose Documents folder lies in a scratch home, not the user's.
 export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
@@ -52,7 +29,6 @@ printf 'not a preset' > "$work/broken.xml"
 
 out=$(run "$convert_exe" "$(winepath -w "$work/hall.xml")" 2>"$work/err"); status=$?
 check $status "a good preset converts with exit status 0"
-documents=$(DISPLAY= wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')
 case "$out" in
     *'\Documents\Kavrel\Velmont Reverb 2\User Presets\Converted\Hall.xml') check 0 "the preset goes to Documents\\Kavrel\\Velmont Reverb 2\\User Presets\\Converted ($out)" ;;
     *) check 1 "the preset goes to the user's Documents folder (printed: $out)" ;;
@@ -111,16 +87,7 @@ check $? "the manifest depends on Common-Controls 6.0.0.0"
 
 #------------------------------------------------------------------------------
 echo "== the window"
-for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_until 10 xdpyinfo || { echo "FAIL: Xvfb did not start"; exit 1; }
-openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-pids+=($!)
-wait_until 10 test -f "$work/wm-ready"
+start_x_session
 
 wine "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -137,8 +104,7 @@ if [ -n "$wid" ]; then
     case "$pixel" in white|"srgb(255,255,255)"|"srgb(254,254,254)") check 0 "the panel's button is drawn" ;; *) check 1 "the panel's button is drawn (pixel $pixel)" ;; esac
     wmctrl -i -c "$wid"
 fi
-if wait_until 20 bash -c "! kill -0 $app_pid"; then wait "$app_pid"; status=$?; else kill -9 "$app_pid"; status=killed; fi
+await_exit "$app_pid"
 [ "$status" = 0 ]; check $? "closing the window ends the program with exit code 0 (got $status)"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+report
