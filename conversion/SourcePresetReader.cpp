@@ -1,5 +1,7 @@
 #include "SourcePresetReader.h"
 
+#include <cctype>
+#include <cstring>
 #include <string_view>
 
 namespace zorta
@@ -84,85 +86,287 @@ juce::String readSourceText (const juce::File& file)
     return juce::String::createStringFromData (data.getData(), (int) data.getSize());
 }
 
-bool isSafeToParse (const juce::String& text)
+namespace
 {
-    const std::string_view xml (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    int depth = 0;
-    size_t i = 0;
+    /** A strict, linear reading of the document's markup.
 
-    auto skipPast = [&] (std::string_view terminator)
+        The framework's parser is lenient, and some of what it tolerates makes it loop
+        forever (a processing instruction followed by text inside an element) or
+        recurse without bound. Rather than second-guess where its lenient reading would
+        go, this accepts only plainly well-formed markup, where every '<' outside
+        comments and CDATA starts a tag both readings agree on, so that the depth
+        counted here is never less than the depth the parser reaches.
+    */
+    class MarkupCheck
     {
-        auto end = xml.find (terminator, i);
-        i = (end == std::string_view::npos) ? xml.size() : end + terminator.size();
-    };
+    public:
+        explicit MarkupCheck (std::string_view text) : xml (text) {}
 
-    while ((i = xml.find ('<', i)) != std::string_view::npos)
-    {
-        if (xml.compare (i, 4, "<!--") == 0)
+        bool isSafe()
         {
-            i += 4;
-            skipPast ("-->");
-        }
-        else if (xml.compare (i, 9, "<![CDATA[") == 0)
-        {
-            i += 9;
-            skipPast ("]]>");
-        }
-        else if (xml.compare (i, 2, "<?") == 0)
-        {
-            i += 2;
-            skipPast ("?>");
-        }
-        else if (startsWithIgnoringCase (xml, i, "<!DOCTYPE"))
-        {
-            // Delimited the way the parser delimits it: by balancing angle brackets.
-            auto start = i + 9;
-            i = start;
+            if (! skipProlog())
+                return false;
 
-            for (int open = 1; open > 0; ++i)
+            while (i < xml.size())
             {
+                if (xml[i] != '<')
+                {
+                    if (depth == 0 || ! skipText())
+                        return false;
+                }
+                else if (has ("<!--"))
+                {
+                    if (! skipPast (4, "-->"))
+                        return false;
+                }
+                else if (has ("<![CDATA["))
+                {
+                    if (depth == 0 || ! skipPast (9, "]]>"))
+                        return false;
+                }
+                else if (has ("</"))
+                {
+                    if (depth == 0 || ! skipPast (2, ">"))
+                        return false;
+
+                    if (--depth == 0)
+                        return true;    // the parser reads nothing after the root element
+                }
+                else
+                {
+                    bool selfClosing = false;
+
+                    if (! readStartTag (selfClosing))
+                        return false;
+
+                    if (selfClosing)
+                    {
+                        if (depth == 0)
+                            return true;
+                    }
+                    else if (++depth > maxElementDepth)
+                    {
+                        return false;
+                    }
+                }
+            }
+
+            return true;    // unclosed: the parser rejects it by itself
+        }
+
+    private:
+        static bool isSpace (char c)       { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+        static bool isNameChar (char c)
+        {
+            auto b = (unsigned char) c;
+            return b >= 0x80 || std::isalnum (b) || c == '_' || c == '-' || c == ':' || c == '.';
+        }
+
+        bool has (std::string_view s) const    { return xml.compare (i, s.size(), s) == 0; }
+
+        void skipSpace()                       { while (i < xml.size() && isSpace (xml[i])) ++i; }
+
+        bool skipPast (size_t start, std::string_view terminator)
+        {
+            auto end = xml.find (terminator, i + start);
+
+            if (end == std::string_view::npos)
+                return false;
+
+            i = end + terminator.size();
+            return true;
+        }
+
+        /** White space, the XML declaration, comments, processing instructions and a
+            harmless DOCTYPE, up to the root element's start tag.
+        */
+        bool skipProlog()
+        {
+            for (;;)
+            {
+                skipSpace();
+
+                if (has ("<?"))
+                {
+                    if (! skipPast (2, "?>"))
+                        return false;
+                }
+                else if (has ("<!--"))
+                {
+                    if (! skipPast (4, "-->"))
+                        return false;
+                }
+                else if (startsWithIgnoringCase (xml, i, "<!DOCTYPE"))
+                {
+                    // Delimited the way the parser delimits it: by balancing angle brackets.
+                    auto start = i + 9;
+                    i = start;
+
+                    for (int open = 1; open > 0; ++i)
+                    {
+                        if (i >= xml.size())
+                            return false;
+
+                        if (xml[i] == '<')       ++open;
+                        else if (xml[i] == '>')  --open;
+                    }
+
+                    if (! isHarmlessDoctype (xml.substr (start, i - 1 - start)))
+                        return false;
+                }
+                else
+                {
+                    return i < xml.size() && xml[i] == '<' && i + 1 < xml.size() && isNameChar (xml[i + 1]);
+                }
+            }
+        }
+
+        /** Character data up to the next '<'. */
+        bool skipText()
+        {
+            while (i < xml.size() && xml[i] != '<')
+            {
+                if (xml[i] == '&')
+                {
+                    if (! skipReference())
+                        return false;
+                }
+                else
+                {
+                    ++i;
+                }
+            }
+
+            return true;
+        }
+
+        /** Only the predefined entities and character references: the parser expands
+            other names from a DTD, reads them from files, or loops over its tokens.
+        */
+        bool skipReference()
+        {
+            ++i;
+
+            for (auto* predefined : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            {
+                auto length = std::strlen (predefined);
+
+                if (xml.size() - i >= length
+                     && juce::String (juce::CharPointer_UTF8 (xml.data() + i), length).equalsIgnoreCase (predefined))
+                {
+                    i += length;
+                    return true;
+                }
+            }
+
+            if (! has ("#"))
+                return false;
+
+            ++i;
+            bool hex = has ("x") || has ("X");
+            i += hex ? 1 : 0;
+
+            juce::int64 value = 0;
+            size_t digits = 0;
+
+            for (; i < xml.size() && xml[i] != ';'; ++i, ++digits)
+            {
+                auto d = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) xml[i])
+                             : (std::isdigit ((unsigned char) xml[i]) ? xml[i] - '0' : -1);
+
+                if (d < 0 || digits >= 8)
+                    return false;
+
+                value = value * (hex ? 16 : 10) + d;
+            }
+
+            if (i >= xml.size() || digits == 0 || value == 0 || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+                return false;
+
+            ++i;
+            return true;
+        }
+
+        /** <name (attribute="value")* > or />, with no '<' anywhere inside. */
+        bool readStartTag (bool& selfClosing)
+        {
+            ++i;
+
+            if (i >= xml.size() || ! isNameChar (xml[i]))
+                return false;
+
+            while (i < xml.size() && isNameChar (xml[i]))
+                ++i;
+
+            for (;;)
+            {
+                skipSpace();
+
+                if (has ("/>"))
+                {
+                    i += 2;
+                    selfClosing = true;
+                    return true;
+                }
+
+                if (has (">"))
+                {
+                    ++i;
+                    return true;
+                }
+
+                if (i >= xml.size() || ! isNameChar (xml[i]))
+                    return false;
+
+                while (i < xml.size() && isNameChar (xml[i]))
+                    ++i;
+
+                skipSpace();
+
+                if (! has ("="))
+                    return false;
+
+                ++i;
+                skipSpace();
+
+                if (! has ("\"") && ! has ("'"))
+                    return false;
+
+                auto quote = xml[i++];
+
+                while (i < xml.size() && xml[i] != quote)
+                {
+                    if (xml[i] == '<')
+                        return false;
+
+                    if (xml[i] == '&')
+                    {
+                        if (! skipReference())
+                            return false;
+                    }
+                    else
+                    {
+                        ++i;
+                    }
+                }
+
                 if (i >= xml.size())
                     return false;
 
-                if (xml[i] == '<')       ++open;
-                else if (xml[i] == '>')  --open;
+                ++i;
             }
-
-            if (! isHarmlessDoctype (xml.substr (start, i - 1 - start)))
-                return false;
         }
-        else if (xml.compare (i, 2, "</") == 0)
-        {
-            --depth;
-            i += 2;
-            skipPast (">");
-        }
-        else
-        {
-            // A start tag: find its end outside quoted attribute values.
-            char quote = 0;
-            ++i;
 
-            for (; i < xml.size(); ++i)
-            {
-                auto c = xml[i];
+        std::string_view xml;
+        size_t i = 0;
+        int depth = 0;
+    };
+}
 
-                if (quote != 0)          { if (c == quote) quote = 0; }
-                else if (c == '"' || c == '\'') quote = c;
-                else if (c == '>')       break;
-            }
-
-            if (i >= xml.size())
-                break;
-
-            if (xml[i - 1] != '/' && ++depth > maxElementDepth)
-                return false;
-
-            ++i;
-        }
-    }
-
-    return true;
+bool isSafeToParse (const juce::String& text)
+{
+    return MarkupCheck ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }).isSafe();
 }
 
 std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text)

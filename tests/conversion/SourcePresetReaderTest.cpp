@@ -246,10 +246,14 @@ TEST (HostileInput, DepthLimitLeavesRealisticDocumentsAlone)
     EXPECT_NE (parseSourceText (atLimit), nullptr);
     EXPECT_FALSE (isSafeToParse (overLimit));
 
-    // Markup-looking text inside comments, CDATA, attribute values and siblings does not count.
-    auto busy = "<?xml version=\"1.0\"?><!-- <a><a><a> --><r x=\"<a><a>\" y='>'>"
-                  + repeated ("<s/><t></t><![CDATA[<a><a>]]>", 10000) + "</r>";
+    // Markup-looking text inside comments and CDATA, and siblings, do not count.
+    auto busy = "<?xml version=\"1.0\"?><!-- <a><a><a> --><r x=\"&lt;a&gt;&#60;a>\" y='>'>"
+                  + repeated ("<s/><t></t><![CDATA[<a><a>]]><!-- <a> -->", 10000) + "</r>";
     EXPECT_TRUE (isSafeToParse (busy));
+
+    // Quotes that the parser would not read as quotes cannot hide nesting.
+    EXPECT_FALSE (isSafeToParse ("<r><a x'>" + repeated ("<a>", 100000) + "'>"));
+    EXPECT_FALSE (isSafeToParse ("<r><a,b c=\"" + repeated ("<a>", 100000) + "\">"));
 }
 
 TEST (HostileInput, EntityDeclarationsAndExternalDtdsAreRefused)
@@ -266,6 +270,10 @@ TEST (HostileInput, EntityDeclarationsAndExternalDtdsAreRefused)
         "<!DOCTYPE bank SYSTEM \"" + secret.getFullPathName() + "\"><bank><info creator=\"&creator;\"/></bank>",
         "<!DOCTYPE bank PUBLIC \"-//x//y\" \"secret.dtd\"><bank/>",
         "<!DOCTYPE bank [<bank/>",   // never closed
+        // A processing instruction inside an element, followed by text: the parser
+        // never returns.
+        "<bank><info creator=\"Velmont Reverb\"/><?" "?>>",
+        "<bank><info creator=\"Velmont Reverb\"/><programs><?pi data?> text <!-- c --></programs></bank>",
     };
 
     for (auto& text : refused)
@@ -278,10 +286,38 @@ TEST (HostileInput, EntityDeclarationsAndExternalDtdsAreRefused)
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
     }
 
-    // A DOCTYPE that declares nothing harmful is still accepted.
+    // Processing instructions before the root element, and a DOCTYPE that declares
+    // nothing harmful, are still accepted.
     juce::String title, message;
-    EXPECT_TRUE (convertFile (scratch.write ("plain.xml", "<!DOCTYPE bank><bank><info creator=\"Velmont Reverb\"/></bank>"),
+    EXPECT_TRUE (convertFile (scratch.write ("plain.xml", "<?xml version=\"1.0\"?><?editor x?><!DOCTYPE bank>"
+                                                          "<bank><info creator=\"Velmont Reverb\"/></bank>"),
                               title, message, scratch.file ("out")));
+}
+
+TEST (HostileInput, OnlyPlainlyWellFormedMarkupReachesTheParser)
+{
+    const struct { const char* text; bool accepted; } cases[] = {
+        { "<a b=\"1\" c='2'/>",                          true },
+        { "<a><b>text &amp; &LT; &#65; &#x42;</b></a>",   true },
+        { "<a>\n<!-- c --><![CDATA[<x>]]>\n</a>trailing <junk",  true },   // nothing after the root is read
+        { "<?xml version=\"1.0\"?>\n<!-- c --><?pi?><a/>", true },
+        { "<a b=x/>",                                      false },   // unquoted value
+        { "<a b/>",                                        false },
+        { "< a/>",                                         false },
+        { "<a <!-- c --> b='1'/>",                         false },   // markup inside a tag
+        { "<a b='<'/>",                                    false },
+        { "<a>x & y</a>",                                  false },   // bare ampersand
+        { "<a>&nbsp;</a>",                                 false },   // no DTD defines it
+        { "<a b='&#0;'/>",                                 false },
+        { "<a>&#x110000;</a>",                             false },
+        { "<a>&#xD800;</a>",                               false },
+        { "<a><!x></a>",                                   false },
+        { "<a><b></a><?pi?>text</a>",                      false },
+        { "</a>",                                          false },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (isSafeToParse (c.text), c.accepted) << c.text;
 }
 
 TEST (HostileInput, OversizedOutputIsReportedNotBuilt)
