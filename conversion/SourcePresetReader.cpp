@@ -1,7 +1,6 @@
 #include "SourcePresetReader.h"
 
 #include <cctype>
-#include <cstring>
 #include <string_view>
 
 namespace zorta
@@ -155,8 +154,6 @@ namespace
         }
 
     private:
-        static bool isSpace (char c)       { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
         static bool isNameChar (char c)
         {
             auto b = (unsigned char) c;
@@ -165,7 +162,7 @@ namespace
 
         bool has (std::string_view s) const    { return xml.compare (i, s.size(), s) == 0; }
 
-        void skipSpace()                       { while (i < xml.size() && isSpace (xml[i])) ++i; }
+        void skipSpace()                       { while (i < xml.size() && isXmlSpace (xml[i])) ++i; }
 
         bool skipPast (size_t start, std::string_view terminator)
         {
@@ -248,14 +245,12 @@ namespace
         {
             ++i;
 
-            for (auto* predefined : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            // Compared ignoring case, as the parser does.
+            for (std::string_view predefined : { "AMP;", "LT;", "GT;", "QUOT;", "APOS;" })
             {
-                auto length = std::strlen (predefined);
-
-                if (xml.size() - i >= length
-                     && juce::String (juce::CharPointer_UTF8 (xml.data() + i), length).equalsIgnoreCase (predefined))
+                if (startsWithIgnoringCase (xml, i, predefined))
                 {
-                    i += length;
+                    i += predefined.size();
                     return true;
                 }
             }
