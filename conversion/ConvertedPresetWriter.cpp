@@ -60,21 +60,27 @@ juce::File getOutputFolder()
 
 namespace
 {
-    /** Windows opens a device, not a file, for these names, whatever extension follows. */
-    bool isWindowsDeviceName (const juce::String& name)
+    /** Windows opens a device, not a file, for names such as CON or LPT1, whatever
+        extension follows. Returns the length of the device name a file name starts
+        with, or 0 when it names no device.
+    */
+    int windowsDeviceNameLength (const juce::String& name)
     {
         // Trailing spaces and dots of the part before the extension do not count.
         auto stem = name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .");
 
         for (auto* device : { "CON", "PRN", "AUX", "NUL" })
             if (stem.equalsIgnoreCase (device))
-                return true;
+                return stem.length();
 
         const juce::String digits (juce::CharPointer_UTF8 ("123456789\xc2\xb9\xc2\xb2\xc2\xb3"));
 
-        return stem.length() == 4
-                && (stem.startsWithIgnoreCase ("COM") || stem.startsWithIgnoreCase ("LPT"))
-                && digits.containsChar (stem.getLastCharacter());
+        if (stem.length() == 4
+             && (stem.startsWithIgnoreCase ("COM") || stem.startsWithIgnoreCase ("LPT"))
+             && digits.containsChar (stem.getLastCharacter()))
+            return stem.length();
+
+        return 0;
     }
 }
 
@@ -89,8 +95,8 @@ juce::String presetFileName (const juce::String& programName)
     for (auto c : programName)
         name << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
 
-    if (isWindowsDeviceName (name))
-        name = name.replaceSection (name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .").length(), 0, "_");
+    if (auto deviceNameLength = windowsDeviceNameLength (name))
+        name = name.replaceSection (deviceNameLength, 0, "_");
 
     return name + ".xml";
 }
