@@ -128,7 +128,8 @@ void Converter::fileChosen (const juce::FileChooser& fileChooser)
 
 void Converter::convertChosenFile (const juce::File& file)
 {
-    if (file == juce::File() || file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    // Cancelled (an empty File), missing, or a folder: nothing to do.
+    if (! file.existsAsFile())
         return;
 
     if (convertAndReport (file))
