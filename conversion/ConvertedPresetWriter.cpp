@@ -40,11 +40,7 @@ void appendParam (juce::XmlElement& preset, const juce::String& id, double value
 {
     auto* param = new juce::XmlElement ("PARAM");
     param->setAttribute ("id", id);
-
-    if (std::isfinite (value))
-        param->setAttribute ("value", value);
-    else
-        param->setAttribute ("value", attributeNumberText (value));
+    param->setAttribute ("value", attributeNumberText (value));
 
     preset.addChildElement (param);
 }
