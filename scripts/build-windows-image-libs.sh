@@ -24,11 +24,9 @@ cmake -S "$jpeg_src" -B build-jpeg -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_B
       -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
       -DWITH_TURBOJPEG=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF >/dev/null
 cmake --build build-jpeg -j"$(nproc)" --target jpeg-static >/dev/null
-cmake --install build-jpeg --component lib >/dev/null 2>&1 || true
-cmake --install build-jpeg --component include >/dev/null 2>&1 || true
-# The static library and headers, whatever the install components are called.
-cp build-jpeg/libjpeg.a "$prefix/lib/" 2>/dev/null || { mkdir -p "$prefix/lib"; cp build-jpeg/libjpeg.a "$prefix/lib/"; }
-mkdir -p "$prefix/include"
+# Only the static library is built, so it and its headers are copied by hand.
+mkdir -p "$prefix/lib" "$prefix/include"
+cp build-jpeg/libjpeg.a "$prefix/lib/"
 cp "$jpeg_src"/jpeglib.h "$jpeg_src"/jmorecfg.h "$jpeg_src"/jerror.h build-jpeg/jconfig.h "$prefix/include/"
 # JUCE's JPEG code reaches into the library's internals.
 cp "$jpeg_src"/jpegint.h "$prefix/include/"
