@@ -103,14 +103,6 @@ int runConvertCommand (const juce::StringArray& args, std::ostream& out, std::os
 
     auto cwd = juce::File::getCurrentWorkingDirectory();
     auto outputFolder = hasOutputDir ? cwd.getChildFile (outputDir) : getOutputFolder();
-    auto created = outputFolder.createDirectory();
-
-    if (created.failed())
-    {
-        err << "zorta-convert: cannot create the output folder " << outputFolder.getFullPathName()
-            << ": " << created.getErrorMessage() << "\n";
-        return 1;
-    }
 
     int status = 0;
 

@@ -1,15 +1,6 @@
 #include "ConvertedPresetWriter.h"
 
 #include <cmath>
-#include <cstdio>
-
-#if JUCE_WINDOWS
- #define WIN32_LEAN_AND_MEAN
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
-#endif
 
 namespace zorta
 {
@@ -78,6 +69,35 @@ namespace
 
         return 0;
     }
+
+    /** A name too long for the file system could never be written: it is cut, between
+        two characters, to what fits beside ".xml". Counting UTF-8 bytes gives the same
+        names on every system, as no character takes more UTF-16 units than bytes.
+    */
+    juce::String shortenedToFit (const juce::String& stem)
+    {
+        constexpr size_t maxStemBytes = maxFileNameBytes - 4;
+
+        if (stem.getNumBytesAsUTF8() <= maxStemBytes)
+            return stem;
+
+        auto start = stem.getCharPointer();
+        auto end = start;
+
+        for (size_t bytes = 0;;)
+        {
+            auto next = end;
+            next.getAndAdvance();
+            bytes += (size_t) (next.getAddress() - end.getAddress());
+
+            if (bytes > maxStemBytes)
+                break;
+
+            end = next;
+        }
+
+        return juce::String (start, end);
+    }
 }
 
 juce::String presetFileName (const juce::String& programName)
@@ -94,7 +114,7 @@ juce::String presetFileName (const juce::String& programName)
     if (auto deviceNameLength = windowsDeviceNameLength (name))
         name = name.replaceSection (deviceNameLength, 0, "_");
 
-    return name + ".xml";
+    return shortenedToFit (name) + ".xml";
 }
 
 juce::File getPresetFile (const juce::File& folder, const juce::String& programName)
@@ -113,60 +133,11 @@ juce::XmlElement::TextFormat presetTextFormat()
     return format;
 }
 
-namespace
+juce::MemoryBlock presetText (const juce::XmlElement& preset)
 {
-    /** Replaces target with source in one step. Unlike File::replaceFileIn, it never
-        deletes the target first nor falls back to copying, so a failure leaves the
-        target exactly as it was, and a folder in the way is never removed.
-    */
-    juce::Result moveIntoPlace (const juce::File& source, const juce::File& target)
-    {
-       #if JUCE_WINDOWS
-        if (MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return juce::Result::ok();
-       #else
-        if (std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-            return juce::Result::ok();
-       #endif
-
-        return juce::Result::fail (target.isDirectory() ? "a folder of that name is in the way"
-                                                        : "the file could not be replaced");
-    }
-}
-
-juce::Result writePreset (const juce::XmlElement& preset, const juce::File& target)
-{
-    auto folder = target.getParentDirectory();
-    auto created = folder.createDirectory();
-
-    if (created.failed())
-        return created;
-
-    // A short temporary name of our own: one derived from a long program name could
-    // exceed the file system's name limit although the target itself fits.
-    auto temporary = folder.getNonexistentChildFile (".zorta-convert", ".tmp", false);
-    auto result = juce::Result::ok();
-
-    {
-        juce::FileOutputStream out (temporary);
-
-        if (out.openedOk())
-        {
-            preset.writeTo (out, presetTextFormat());
-            out.flush();
-        }
-
-        result = out.getStatus();
-    }
-
-    if (result.wasOk())
-        result = moveIntoPlace (temporary, target);
-
-    if (result.failed())
-        temporary.deleteFile();
-
-    return result;
+    juce::MemoryOutputStream text;
+    preset.writeTo (text, presetTextFormat());
+    return text.getMemoryBlock();
 }
 
 } // namespace zorta

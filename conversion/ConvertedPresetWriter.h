@@ -19,9 +19,15 @@ juce::String attributeNumberText (double value);
 */
 juce::File getOutputFolder();
 
+/** The longest file name written, in bytes of UTF-8 (the limit of Linux's file
+    systems; Windows counts 255 UTF-16 units, never fewer).
+*/
+constexpr size_t maxFileNameBytes = 255;
+
 /** The file name a program's preset is written under: the program name with ".xml",
     with path separators and characters no file system allows in a name replaced, so
-    that the file always lands directly in the output folder.
+    that the file always lands directly in the output folder, and cut short when it
+    would not fit in a file name.
 */
 juce::String presetFileName (const juce::String& programName);
 
@@ -33,10 +39,7 @@ juce::File getPresetFile (const juce::File& folder, const juce::String& programN
 /** The text layout of every converted preset: default header, CRLF line ends. */
 juce::XmlElement::TextFormat presetTextFormat();
 
-/** Writes the preset's complete text beside the target and then moves it into place,
-    creating missing folders. On failure the target is as it was and no temporary file
-    remains.
-*/
-juce::Result writePreset (const juce::XmlElement& preset, const juce::File& target);
+/** The complete text of a preset's file. */
+juce::MemoryBlock presetText (const juce::XmlElement& preset);
 
 } // namespace zorta

@@ -2,6 +2,7 @@
 
 #include "ConvertedPresetWriter.h"
 #include "ParameterDispatch.h"
+#include "PresetFolderWriter.h"
 #include "SourcePresetReader.h"
 
 namespace zorta
@@ -41,8 +42,7 @@ namespace
 bool convertFile (const juce::File& sourceFile,
                   juce::String& title,
                   juce::String& message,
-                  const juce::File& outputFolder,
-                  juce::Array<juce::File>* writtenPresets)
+                  const ConversionOptions& options)
 {
     auto root = loadSourcePreset (sourceFile, title, message);
 
@@ -51,6 +51,19 @@ bool convertFile (const juce::File& sourceFile,
 
     juce::Array<FailedPreset> failures;
     int numPrograms = 0;
+
+    // Made on the first preset: a file without programs creates no folder.
+    std::unique_ptr<PresetFolderWriter> writer;
+
+    auto makeWriter = [&]
+    {
+        writer = std::make_unique<PresetFolderWriter> (options.outputFolder);
+        writer->onWritten = options.onPresetWritten;
+        writer->onFailed = [&] (const juce::String& fileName, const juce::String& reason)
+        {
+            failures.add ({ fileName, reason });
+        };
+    };
 
     if (auto* programs = root->getChildByName ("programs"))
     {
@@ -71,7 +84,7 @@ bool convertFile (const juce::File& sourceFile,
             appendParam (*preset, "Gain", 0.0);
             appendParam (*preset, "DryWet", 33.0);
 
-            auto target = getPresetFile (outputFolder, getProgramName (*program));
+            auto target = getPresetFile (options.outputFolder, getProgramName (*program));
 
             if (! complete)
             {
@@ -79,21 +92,57 @@ bool convertFile (const juce::File& sourceFile,
                 continue;
             }
 
-            auto written = writePreset (*preset, target);
+            if (options.refuseTarget != nullptr)
+            {
+                auto reason = options.refuseTarget (target);
 
-            if (written.failed())
-                failures.add ({ target.getFileName(), written.getErrorMessage() });
-            else if (writtenPresets != nullptr)
-                writtenPresets->add (target);
+                if (reason.isNotEmpty())
+                {
+                    failures.add ({ target.getFileName(), reason });
+                    continue;
+                }
+            }
+
+            if (options.dryRun)
+            {
+                if (options.onPresetWritten != nullptr)
+                    options.onPresetWritten (target);
+
+                continue;
+            }
+
+            if (writer == nullptr)
+                makeWriter();
+
+            auto text = presetText (*preset);
+            writer->add (target.getFileName(), text.getData(), text.getSize());
         }
     }
+
+    if (writer != nullptr)
+        writer->flush();
 
     if (failures.isEmpty())
         return true;
 
     title = "Presets not written";
-    message = describeFailures (failures, numPrograms, outputFolder);
+    message = describeFailures (failures, numPrograms, options.outputFolder);
     return false;
+}
+
+bool convertFile (const juce::File& sourceFile,
+                  juce::String& title,
+                  juce::String& message,
+                  const juce::File& outputFolder,
+                  juce::Array<juce::File>* writtenPresets)
+{
+    ConversionOptions options;
+    options.outputFolder = outputFolder;
+
+    if (writtenPresets != nullptr)
+        options.onPresetWritten = [writtenPresets] (const juce::File& f) { writtenPresets->add (f); };
+
+    return convertFile (sourceFile, title, message, options);
 }
 
 } // namespace zorta

@@ -4,6 +4,12 @@
 
 #include <cstdlib>
 
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/file.h>
+ #include <unistd.h>
+#endif
+
 using namespace zorta;
 using namespace zorta::test;
 
@@ -207,6 +213,100 @@ TEST (WriteFailures, AFullDiskLeavesExistingPresetsIntactAndNoPartialFiles)
     EXPECT_TRUE (message.startsWith ("20 of 20 presets could not be written")) << message;
     EXPECT_TRUE (message.contains (" and 10 more")) << message;
 
+    EXPECT_TRUE (message.contains ("No space left on device")) << "the system's own reason: " << message;
+
     EXPECT_EQ (out.getChildFile ("Keep.xml").loadFileAsString(), before);
     EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Keep.xml" })) << "no empty, partial or temporary file";
 }
+
+//==============================================================================
+TEST (PresetFiles, NamesTooLongForTheFileSystemAreCutBetweenCharacters)
+{
+    const auto u = juce::String::fromUTF8 ("\xc3\xbc");                  // two bytes in UTF-8
+    const auto emoji = juce::String::fromUTF8 ("\xf0\x9f\x98\x80");   // four bytes
+
+    const struct { juce::String programName; size_t expectedBytes; } cases[] = {
+        { juce::String::repeatedString ("a", 300), 255 },
+        { juce::String::repeatedString ("a", 251), 255 },
+        { juce::String::repeatedString (u, 200),   254 },   // 125 whole letters, not half of one
+        { juce::String::repeatedString (emoji, 70), 252 },  // 62 whole characters
+        { "x" + juce::String::repeatedString (emoji, 70), 253 },
+    };
+
+    ScratchFolder scratch;
+    juce::String programs;
+
+    for (auto& c : cases)
+    {
+        auto name = presetFileName (c.programName);
+        EXPECT_EQ (name.getNumBytesAsUTF8(), c.expectedBytes);
+        EXPECT_TRUE (name.endsWith (".xml"));
+        EXPECT_TRUE (c.programName.startsWith (name.dropLastCharacters (4))) << "cut between characters";
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()));
+        programs << program (c.programName, "");
+    }
+
+    juce::String title, message;
+    juce::Array<juce::File> written;
+    ASSERT_TRUE (convertFile (scratch.write ("long.xml", bank (programs)), title, message, scratch.file ("out"), &written)) << message;
+    EXPECT_EQ (written.size(), (int) std::size (cases));
+
+    for (auto& f : written)
+        EXPECT_TRUE (f.existsAsFile()) << f.getFullPathName();
+}
+
+#if ! JUCE_WINDOWS
+//==============================================================================
+// Links planted in a shared output folder never make the converter write elsewhere.
+TEST (WriteSafety, PlantedLinksWriteNothingOutsideTheFolder)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    auto victim = scratch.write ("victim.txt", "precious");
+    auto dangling = scratch.file ("created-through-link");
+
+    // Where a preset goes, where earlier versions put their temporary, and names of
+    // this converter's own temporaries and locks.
+    for (auto name : { "Hall.xml", ".zorta-convert.tmp", ".zorta-convert-1-2-0.tmp", ".zorta-convert-1-2.lock" })
+        ASSERT_TRUE (victim.createSymbolicLink (out.getChildFile (name), true));
+
+    ASSERT_TRUE (dangling.createSymbolicLink (out.getChildFile ("Room.xml"), true));
+
+    juce::String title, message;
+    ASSERT_TRUE (convertFile (scratch.write ("bank.xml", bank (program ("Hall", "") + program ("Room", ""))),
+                              title, message, out)) << message;
+
+    EXPECT_EQ (victim.loadFileAsString(), "precious");
+    EXPECT_FALSE (dangling.exists());
+    EXPECT_FALSE (out.getChildFile ("Hall.xml").isSymbolicLink());
+    EXPECT_FALSE (out.getChildFile ("Room.xml").isSymbolicLink());
+    EXPECT_TRUE (out.getChildFile ("Hall.xml").loadFileAsString().contains ("DryWet"));
+}
+
+// A writer that was killed leaves temporaries; the next writer into the folder removes
+// them, but never those of a writer that is still running.
+TEST (WriteSafety, LeftoversOfDeadWritersAreRemovedAndLiveOnesKept)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.createDirectory();
+
+    scratch.write ("out/.zorta-convert-1f-aa-0.tmp", "orphan without a lock");
+    scratch.write ("out/.zorta-convert-2f-bb-0.tmp", "of a dead writer");
+    scratch.write ("out/.zorta-convert-2f-bb-1.tmp", "of a dead writer");
+    scratch.write ("out/.zorta-convert-2f-bb.lock", "");
+    scratch.write ("out/.zorta-convert-3f-cc-0.tmp", "of a live writer");
+    auto liveLock = scratch.write ("out/.zorta-convert-3f-cc.lock", "");
+    scratch.write ("out/.zorta-convert-notes.tmp", "not ours");
+
+    struct HeldLock { int fd; ~HeldLock() { ::close (fd); } } held { ::open (liveLock.getFullPathName().toRawUTF8(), O_RDWR) };
+    ASSERT_EQ (::flock (held.fd, LOCK_EX | LOCK_NB), 0);
+
+    juce::String title, message;
+    ASSERT_TRUE (convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, out)) << message;
+
+    EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ ".zorta-convert-3f-cc-0.tmp", ".zorta-convert-3f-cc.lock",
+                                                       ".zorta-convert-notes.tmp", "Hall.xml" }));
+}
+#endif

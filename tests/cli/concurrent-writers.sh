@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Several converters writing into one folder at once, and converters killed mid-run:
+# every preset is complete and one converter's text, and nothing is left behind.
+set -u
+exe=$1
+work=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+fail=0
+check() { if [ "$1" != "$2" ]; then echo "FAIL: $3: expected [$2], got [$1]"; fail=1; fi; }
+
+# bank FILE COUNT VALUE: COUNT programs named P0, P1, ... with one parameter.
+bank() {
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<bank><info creator="Velmont Reverb"/><programs>\n'
+        for ((i = 0; i < $2; i++)); do
+            printf '<program><name value="P%d"/><modules><module><parameters><EQBass v="%s"/></parameters></module></modules></program>\n' "$i" "$3"
+        done
+        printf '</programs></bank>\n'
+    } > "$1"
+}
+
+# Every preset in a folder is one of the two texts; prints how many are not.
+count_bad() {
+    local a b
+    a=$(md5sum < "$work/a.txt" | cut -d' ' -f1)
+    b=$(md5sum < "$work/b.txt" | cut -d' ' -f1)
+    find "$1" -maxdepth 1 -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }'
+}
+
+leftovers() { find "$1" -maxdepth 1 -name '.zorta-convert*' | wc -l; }
+
+bank "$work/a.xml" 2000 0
+bank "$work/b.xml" 2000 1
+"$exe" --output-dir "$work/ref-a" "$work/a.xml" >/dev/null && cp "$work/ref-a/P0.xml" "$work/a.txt"
+"$exe" --output-dir "$work/ref-b" "$work/b.xml" >/dev/null && cp "$work/ref-b/P0.xml" "$work/b.txt"
+cmp -s "$work/a.txt" "$work/b.txt" && { echo "FAIL: the two banks must convert differently"; exit 1; }
+
+# Two converters at once, a few rounds, into the same folder.
+for round in 1 2 3; do
+    "$exe" --output-dir "$work/shared" "$work/a.xml" >"$work/out-a" 2>"$work/err-a" & pa=$!
+    "$exe" --output-dir "$work/shared" "$work/b.xml" >"$work/out-b" 2>"$work/err-b" & pb=$!
+    pids=("$pa" "$pb")
+    wait "$pa"; ra=$?
+    wait "$pb"; rb=$?
+    check "$ra/$rb" "0/0" "round $round: both converters succeed"
+    check "$(cat "$work/err-a" "$work/err-b")" "" "round $round: no failure reported"
+    check "$(wc -l < "$work/out-a")/$(wc -l < "$work/out-b")" "2000/2000" "round $round: every preset listed"
+    check "$(ls "$work/shared" | wc -l)" 2000 "round $round: every preset present"
+    check "$(count_bad "$work/shared")" 0 "round $round: presets complete and one converter's text"
+    check "$(leftovers "$work/shared")" 0 "round $round: nothing left behind"
+done
+
+# Killed at random moments while replacing the presets of an earlier conversion.
+bank "$work/big-a.xml" 6000 0
+bank "$work/big-b.xml" 6000 1
+"$exe" --output-dir "$work/killed" "$work/big-a.xml" >/dev/null
+for attempt in 1 2 3 4 5 6; do
+    "$exe" --output-dir "$work/killed" "$work/big-b.xml" >/dev/null 2>&1 & pk=$!
+    pids=("$pk")
+    sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+    kill -9 "$pk" 2>/dev/null
+    wait "$pk" 2>/dev/null
+    check "$(ls "$work/killed" | wc -l)" 6000 "kill $attempt: no preset lost"
+    check "$(count_bad "$work/killed")" 0 "kill $attempt: every preset the old or the new text"
+done
+
+# The next conversion into that folder removes what the killed ones left.
+bank "$work/one.xml" 1 1
+"$exe" --output-dir "$work/killed" "$work/one.xml" >/dev/null
+check "$(leftovers "$work/killed")" 0 "leftovers removed by the next conversion"
+
+if [ $fail -eq 0 ]; then echo "concurrent writers: all checks passed"; fi
+exit $fail
