@@ -5,10 +5,17 @@
 namespace zorta
 {
 
+namespace
+{
+    // Looked up in the framework's string pool once, not once per PARAM.
+    const juce::Identifier presetTag ("VelmontReverbParams"), presetNameAttribute ("presetName"),
+                           paramTag ("PARAM"), idAttribute ("id"), valueAttribute ("value");
+}
+
 std::unique_ptr<juce::XmlElement> startPreset()
 {
-    auto preset = std::make_unique<juce::XmlElement> ("VelmontReverbParams");
-    preset->setAttribute ("presetName", juce::String());
+    auto preset = std::make_unique<juce::XmlElement> (presetTag);
+    preset->setAttribute (presetNameAttribute, juce::String());
     return preset;
 }
 
@@ -22,16 +29,16 @@ juce::String attributeNumberText (double value)
     if (std::isinf (value))
         return value < 0 ? "-inf" : "inf";
 
-    juce::XmlElement holder ("x");
-    holder.setAttribute ("v", value);
-    return holder.getStringAttribute ("v");
+    // The same text XmlElement::setAttribute gives a double: both use the framework's
+    // one serialisation of doubles.
+    return juce::var (value).toString();
 }
 
 void appendParam (juce::XmlElement& preset, const juce::String& id, double value)
 {
-    auto* param = new juce::XmlElement ("PARAM");
-    param->setAttribute ("id", id);
-    param->setAttribute ("value", attributeNumberText (value));
+    auto* param = new juce::XmlElement (paramTag);
+    param->setAttribute (idAttribute, id);
+    param->setAttribute (valueAttribute, attributeNumberText (value));
 
     preset.addChildElement (param);
 }

@@ -1,9 +1,20 @@
-// Converts banks of 1, 100 and 10,000 programs, and for comparison writes the same
-// number of files of the same size directly, so that the cost of the conversion
-// itself shows as the ratio between the two.
+// Converts banks of 1, 100 and 10,000 programs, and compares the conversion with its
+// floor: a minimal program writing the same bytes into as many files with the same
+// durability (exclusive temporaries, one sync per batch, renames, a folder sync).
+// Both run into a new folder and over an earlier conversion; at the end the medians
+// and their ratios are printed.
 #include "TestSupport.h"
 
+#include "PresetFolderWriter.h"
+
 #include <benchmark/benchmark.h>
+
+#include <map>
+
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
 
 using namespace zorta;
 using namespace zorta::test;
@@ -28,51 +39,139 @@ namespace
         return scratch.write ("bank.xml", bank (programs.toUTF8()));
     }
 
+    enum class Target { newFolder, overEarlier };
+
+    /** Runs the body once per iteration into out, which is new or holds an earlier
+        conversion of the same bank, as asked.
+    */
+    template <typename Body>
+    void runInto (benchmark::State& state, const ScratchFolder& scratch, Body&& body)
+    {
+        auto out = scratch.file ("out");
+        auto target = (Target) state.range (1);
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            out.deleteRecursively();
+
+            if (target == Target::overEarlier)
+                body (out);
+
+            state.ResumeTiming();
+            body (out);
+        }
+    }
+
     void convertBank (benchmark::State& state)
     {
         ScratchFolder scratch;
         auto source = makeBank (scratch, (int) state.range (0));
-        auto out = scratch.file ("out");
 
-        for (auto _ : state)
+        runInto (state, scratch, [&] (const juce::File& out)
         {
             juce::String title, message;
 
             if (! convertFile (source, title, message, out))
                 state.SkipWithError (message.toRawUTF8());
-        }
+        });
 
-        state.counters["programs"] = (double) state.range (0);
         state.counters["sourceBytes"] = (double) source.getSize();
     }
 
-    void writePlainFiles (benchmark::State& state)
+   #if ! JUCE_WINDOWS
+    /** The least a durable writer of these files must do. */
+    void writeFloor (benchmark::State& state)
     {
         ScratchFolder scratch;
+        auto numFiles = (int) state.range (0);
         auto sample = makeBank (scratch, 1);
-        auto out = scratch.file ("out");
         juce::String title, message;
-        convertFile (sample, title, message, out);
+        convertFile (sample, title, message, scratch.file ("sample"));
         juce::MemoryBlock content;
-        out.getChildFile ("Program 0.xml").loadFileAsData (content);
+        scratch.file ("sample/Program 0.xml").loadFileAsData (content);
 
-        for (auto _ : state)
+        runInto (state, scratch, [&] (const juce::File& out)
         {
-            for (int i = 0; i < state.range (0); ++i)
+            out.createDirectory();
+            int dir = ::open (out.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+            for (int start = 0; start < numFiles; start += (int) PresetFolderWriter::batchSize)
             {
-                juce::FileOutputStream stream (out.getChildFile ("Plain " + juce::String (i) + ".xml"));
-                stream.setPosition (0);
-                stream.truncate();
-                stream.write (content.getData(), content.getSize());
-                stream.flush();
+                auto end = juce::jmin (numFiles, start + (int) PresetFolderWriter::batchSize);
+
+                for (int i = start; i < end; ++i)
+                {
+                    auto temporary = ".t" + juce::String (i);
+                    int fd = ::openat (dir, temporary.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+                    benchmark::DoNotOptimize (::write (fd, content.getData(), content.getSize()));
+                    ::close (fd);
+                }
+
+                ::syncfs (dir);
+
+                for (int i = start; i < end; ++i)
+                    ::renameat (dir, (".t" + juce::String (i)).toRawUTF8(), dir, ("Program " + juce::String (i) + ".xml").toRawUTF8());
+
+                ::fsync (dir);
+            }
+
+            ::close (dir);
+        });
+    }
+   #endif
+
+    /** Collects the medians of the repeated runs and prints each conversion's ratio to
+        its floor at the end.
+    */
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns (runs);
+
+            for (auto& run : runs)
+                if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                    medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+
+        void printRatios() const
+        {
+            for (auto& [name, time] : medians)
+            {
+                if (name.rfind ("convertBank/", 0) != 0)
+                    continue;
+
+                auto floorName = "writeFloor/" + name.substr (std::string ("convertBank/").size());
+                auto floor = medians.find (floorName);
+
+                if (floor != medians.end() && floor->second > 0)
+                    std::printf ("ratio %s to its floor: %.2f (%.1f ms against %.1f ms)\n",
+                                 name.c_str(), time / floor->second, time, floor->second);
             }
         }
 
-        state.counters["files"] = (double) state.range (0);
-    }
+    private:
+        std::map<std::string, double> medians;
+    };
 }
 
-BENCHMARK (convertBank)->Arg (1)->Arg (100)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (writePlainFiles)->Arg (1)->Arg (100)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (convertBank)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
+                       ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+#if ! JUCE_WINDOWS
+BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
+                      ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
+#endif
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
