@@ -15,8 +15,10 @@ class ScratchFolder
 {
 public:
     ScratchFolder()
+        // A unique name: tests run in parallel processes, and a name merely not taken
+        // yet can be taken by two of them at once.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("zorta-test", "", false))
+                    .getChildFile ("zorta-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
