@@ -109,7 +109,7 @@ namespace
     {
     public:
         Dispatcher (const juce::XmlElement& p, juce::XmlElement& target)
-            : parameters (p), preset (target), groupElements (chain.size())
+            : parameters (p), preset (target), groupMatches (chain.size())
         {
         }
 
@@ -149,7 +149,35 @@ namespace
             if (link.ownValue != nullptr)
                 convert (*link.ownValue, element);
 
-            if (auto* groupElement = findGroupElement (linkIndex))
+            // Each visit converts the same children of the same group element: they are
+            // matched once per program, so that children matching nothing cost nothing
+            // on later visits, whatever the file's shape.
+            for (auto& match : matchesOf (linkIndex))
+            {
+                convert (*match.parameter, *match.element);
+
+                if (paramCount > maxParamsPerPreset)
+                    return;
+            }
+        }
+
+        struct Match
+        {
+            const SourceParameter* parameter;
+            const juce::XmlElement* element;
+        };
+
+        const std::vector<Match>& matchesOf (size_t linkIndex)
+        {
+            auto& cached = groupMatches[linkIndex];
+
+            if (cached.has_value())
+                return *cached;
+
+            cached.emplace();
+            auto& link = chain[linkIndex];
+
+            if (auto* groupElement = parameters.getChildByName (link.name))
             {
                 for (auto* child : groupElement->getChildIterator())
                 {
@@ -159,26 +187,12 @@ namespace
                     {
                         if (localName == member->name)
                         {
-                            convert (*member, *child);
+                            cached->push_back ({ member, child });
                             break;
                         }
                     }
-
-                    if (paramCount > maxParamsPerPreset)
-                        return;
                 }
             }
-        }
-
-        // The lookup result cannot change while the program is converted, so each
-        // group's element is looked up once, keeping the dispatch linear in the
-        // number of children.
-        const juce::XmlElement* findGroupElement (size_t linkIndex)
-        {
-            auto& cached = groupElements[linkIndex];
-
-            if (! cached.has_value())
-                cached = parameters.getChildByName (chain[linkIndex].name);
 
             return *cached;
         }
@@ -193,7 +207,7 @@ namespace
 
         const juce::XmlElement& parameters;
         juce::XmlElement& preset;
-        std::vector<std::optional<const juce::XmlElement*>> groupElements;
+        std::vector<std::optional<std::vector<Match>>> groupMatches;
         int paramCount = 0;
     };
 }

@@ -1,6 +1,10 @@
 #include "SourcePresetReader.h"
 
 #include <cctype>
+#include <charconv>
+#include <limits>
+#include <clocale>
+#include <vector>
 #include <string_view>
 
 namespace zorta
@@ -37,7 +41,7 @@ namespace
         return false;
     }
 
-    bool isXmlSpace (char c)    { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    bool isXmlSpace (char c)    { return juce::CharacterFunctions::isWhitespace (c); }
 
     /** A DOCTYPE is harmless only while it declares no entities and names no external DTD. */
     bool isHarmlessDoctype (std::string_view body)
@@ -68,6 +72,122 @@ namespace
     }
 }
 
+namespace
+{
+    /** Decodes UTF-8 strictly: only the shortest form of each character, no surrogates,
+        nothing above U+10FFFF, no sequence cut short. Returns false for anything else.
+    */
+    bool isStrictUtf8 (const juce::uint8* data, size_t size)
+    {
+        for (size_t i = 0; i < size;)
+        {
+            auto b = data[i];
+
+            if (b < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            size_t length;
+            juce::uint32 c, minimum;
+
+            if      ((b & 0xe0) == 0xc0)  { length = 2; c = b & 0x1fu; minimum = 0x80; }
+            else if ((b & 0xf0) == 0xe0)  { length = 3; c = b & 0x0fu; minimum = 0x800; }
+            else if ((b & 0xf8) == 0xf0)  { length = 4; c = b & 0x07u; minimum = 0x10000; }
+            else                          return false;
+
+            if (size - i < length)
+                return false;
+
+            for (size_t k = 1; k < length; ++k)
+            {
+                if ((data[i + k] & 0xc0) != 0x80)
+                    return false;
+
+                c = (c << 6) | (data[i + k] & 0x3fu);
+            }
+
+            if (c < minimum || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+                return false;
+
+            i += length;
+        }
+
+        return true;
+    }
+
+    juce::String fromCodePoints (const std::vector<juce::juce_wchar>& codePoints)
+    {
+        return juce::String (juce::CharPointer_UTF32 (codePoints.data()));
+    }
+
+    /** UTF-16 after its byte-order mark, surrogate pairs joined; a lone surrogate reads
+        as U+FFFD, and an odd last byte is ignored.
+    */
+    juce::String decodeUtf16 (const juce::uint8* data, size_t size, bool bigEndian)
+    {
+        std::vector<juce::juce_wchar> codePoints;
+        codePoints.reserve (size / 2 + 1);
+
+        auto unit = [&] (size_t i) -> juce::uint32
+        {
+            return bigEndian ? (juce::uint32) ((data[i] << 8) | data[i + 1])
+                             : (juce::uint32) ((data[i + 1] << 8) | data[i]);
+        };
+
+        for (size_t i = 0; i + 1 < size; i += 2)
+        {
+            auto u = unit (i);
+
+            if (u >= 0xd800 && u <= 0xdbff && i + 3 < size)
+            {
+                auto low = unit (i + 2);
+
+                if (low >= 0xdc00 && low <= 0xdfff)
+                {
+                    codePoints.push_back ((juce::juce_wchar) (0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00)));
+                    i += 2;
+                    continue;
+                }
+            }
+
+            codePoints.push_back ((juce::juce_wchar) (u >= 0xd800 && u <= 0xdfff ? 0xfffd : u));
+        }
+
+        codePoints.push_back (0);
+        return fromCodePoints (codePoints);
+    }
+}
+
+juce::String decodeSourceText (const void* bytes, size_t size)
+{
+    auto* data = static_cast<const juce::uint8*> (bytes);
+
+    if (size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff)))
+        return decodeUtf16 (data + 2, size - 2, data[0] == 0xfe);
+
+    if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    if (isStrictUtf8 (data, size))
+        return juce::String (juce::CharPointer_UTF8 ((const char*) data), juce::CharPointer_UTF8 ((const char*) data + size));
+
+    // Not UTF-8: read byte by byte as the Windows code page, as the framework does, so
+    // that no byte of a broken sequence can ever be read as markup.
+    std::vector<juce::juce_wchar> codePoints;
+    codePoints.reserve (size + 1);
+
+    for (size_t i = 0; i < size; ++i)
+        codePoints.push_back (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage (data[i]));
+
+    codePoints.push_back (0);
+    return fromCodePoints (codePoints);
+}
+
 juce::String readSourceText (const juce::File& file)
 {
     juce::FileInputStream in (file);
@@ -82,7 +202,7 @@ juce::String readSourceText (const juce::File& file)
     if ((juce::int64) in.readIntoMemoryBlock (data, (ssize_t) maxSourceFileSize + 1) > maxSourceFileSize)
         return {};
 
-    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    return decodeSourceText (data.getData(), data.getSize());
 }
 
 namespace
@@ -95,6 +215,11 @@ namespace
         go, this accepts only plainly well-formed markup, where every '<' outside
         comments and CDATA starts a tag both readings agree on, so that the depth
         counted here is never less than the depth the parser reaches.
+
+        It reads the very characters the parser reads: the string's own UTF-8, which
+        is always well-formed (decodeSourceText never keeps a broken sequence), up to
+        its first null character, and classifies characters with the parser's own tests
+        for white space and names.
     */
     class MarkupCheck
     {
@@ -106,8 +231,27 @@ namespace
             if (! skipProlog())
                 return false;
 
+            bool startOfContent = false;
+
             while (i < xml.size())
             {
+                // Where the parser begins reading an element's next child, it skips white
+                // space, comments and processing instructions; when one of the latter is
+                // followed by text, it rolls back to before it and skips it again, forever.
+                if (startOfContent)
+                {
+                    startOfContent = false;
+                    bool skippedInstruction = false;
+
+                    if (! skipSpaceAndComments (skippedInstruction))
+                        return false;
+
+                    if (skippedInstruction && (i >= xml.size() || xml[i] != '<'))
+                        return false;
+
+                    continue;
+                }
+
                 if (xml[i] != '<')
                 {
                     if (depth == 0 || ! skipText())
@@ -118,10 +262,19 @@ namespace
                     if (! skipPast (4, "-->"))
                         return false;
                 }
+                else if (has ("<?"))
+                {
+                    if (depth == 0)
+                        return false;
+
+                    startOfContent = true;
+                }
                 else if (has ("<![CDATA["))
                 {
                     if (depth == 0 || ! skipPast (9, "]]>"))
                         return false;
+
+                    startOfContent = true;
                 }
                 else if (has ("</"))
                 {
@@ -130,6 +283,8 @@ namespace
 
                     if (--depth == 0)
                         return true;    // the parser reads nothing after the root element
+
+                    startOfContent = true;
                 }
                 else
                 {
@@ -147,6 +302,8 @@ namespace
                     {
                         return false;
                     }
+
+                    startOfContent = true;
                 }
             }
 
@@ -154,15 +311,43 @@ namespace
         }
 
     private:
-        static bool isNameChar (char c)
+        /** The character at position p, and in length the bytes it takes. */
+        juce::juce_wchar charAt (size_t p, size_t& length) const
         {
-            auto b = (unsigned char) c;
-            return b >= 0x80 || std::isalnum (b) || c == '_' || c == '-' || c == ':' || c == '.';
+            juce::CharPointer_UTF8 c (xml.data() + p);
+            auto next = c;
+            auto result = next.getAndAdvance();
+            length = (size_t) (next.getAddress() - c.getAddress());
+            return result;
+        }
+
+        /** The parser's test for a character of a tag or attribute name. */
+        static bool isNameChar (juce::juce_wchar c)
+        {
+            if (c < 128)
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                         || c == '_' || c == '-' || c == ':' || c == '.';
+
+            return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
+        }
+
+        bool skipName()
+        {
+            auto start = i;
+
+            for (size_t length; i < xml.size() && isNameChar (charAt (i, length));)
+                i += length;
+
+            return i > start;
         }
 
         bool has (std::string_view s) const    { return xml.compare (i, s.size(), s) == 0; }
 
-        void skipSpace()                       { while (i < xml.size() && isXmlSpace (xml[i])) ++i; }
+        void skipSpace()
+        {
+            for (size_t length; i < xml.size() && juce::CharacterFunctions::isWhitespace (charAt (i, length));)
+                i += length;
+        }
 
         bool skipPast (size_t start, std::string_view terminator)
         {
@@ -175,6 +360,32 @@ namespace
             return true;
         }
 
+        /** White space, comments and processing instructions, as the parser skips them. */
+        bool skipSpaceAndComments (bool& skippedInstruction)
+        {
+            for (;;)
+            {
+                skipSpace();
+
+                if (has ("<!--"))
+                {
+                    if (! skipPast (4, "-->"))
+                        return false;
+                }
+                else if (has ("<?"))
+                {
+                    if (! skipPast (2, "?>"))
+                        return false;
+
+                    skippedInstruction = true;
+                }
+                else
+                {
+                    return true;
+                }
+            }
+        }
+
         /** White space, the XML declaration, comments, processing instructions and a
             harmless DOCTYPE, up to the root element's start tag.
         */
@@ -182,19 +393,12 @@ namespace
         {
             for (;;)
             {
-                skipSpace();
+                bool skippedInstruction = false;
 
-                if (has ("<?"))
-                {
-                    if (! skipPast (2, "?>"))
-                        return false;
-                }
-                else if (has ("<!--"))
-                {
-                    if (! skipPast (4, "-->"))
-                        return false;
-                }
-                else if (startsWithIgnoringCase (xml, i, "<!DOCTYPE"))
+                if (! skipSpaceAndComments (skippedInstruction))
+                    return false;
+
+                if (startsWithIgnoringCase (xml, i, "<!DOCTYPE"))
                 {
                     // Delimited the way the parser delimits it: by balancing angle brackets.
                     auto start = i + 9;
@@ -214,7 +418,8 @@ namespace
                 }
                 else
                 {
-                    return i < xml.size() && xml[i] == '<' && i + 1 < xml.size() && isNameChar (xml[i + 1]);
+                    size_t length;
+                    return i + 1 < xml.size() && xml[i] == '<' && isNameChar (charAt (i + 1, length));
                 }
             }
         }
@@ -262,6 +467,9 @@ namespace
             bool hex = has ("x") || has ("X");
             i += hex ? 1 : 0;
 
+            // The parser reads at most 8 hexadecimal or 12 decimal digits (leading zeros
+            // included) and misreads longer references.
+            const size_t maxDigits = hex ? 8 : 12;
             juce::int64 value = 0;
             size_t digits = 0;
 
@@ -270,7 +478,7 @@ namespace
                 auto d = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) xml[i])
                              : (std::isdigit ((unsigned char) xml[i]) ? xml[i] - '0' : -1);
 
-                if (d < 0 || digits >= 8)
+                if (d < 0 || digits >= maxDigits)
                     return false;
 
                 value = value * (hex ? 16 : 10) + d;
@@ -288,11 +496,8 @@ namespace
         {
             ++i;
 
-            if (i >= xml.size() || ! isNameChar (xml[i]))
+            if (! skipName())
                 return false;
-
-            while (i < xml.size() && isNameChar (xml[i]))
-                ++i;
 
             for (;;)
             {
@@ -311,11 +516,8 @@ namespace
                     return true;
                 }
 
-                if (i >= xml.size() || ! isNameChar (xml[i]))
+                if (! skipName())
                     return false;
-
-                while (i < xml.size() && isNameChar (xml[i]))
-                    ++i;
 
                 skipSpace();
 
@@ -357,11 +559,33 @@ namespace
         size_t i = 0;
         int depth = 0;
     };
+
+    /** The parser tells letters in names with the C library's character classes, which
+        know only ASCII in the "C" locale the program runs in: names such as "général"
+        would be refused here and read on Windows. Only the character classes change;
+        numbers are read and written as before.
+    */
+    void useUnicodeCharacterClasses()
+    {
+       #if ! JUCE_WINDOWS
+        static const bool done = []
+        {
+            if (std::setlocale (LC_CTYPE, "C.UTF-8") == nullptr)
+                std::setlocale (LC_CTYPE, "C.utf8");
+
+            return true;
+        }();
+        juce::ignoreUnused (done);
+       #endif
+    }
 }
 
 bool isSafeToParse (const juce::String& text)
 {
-    return MarkupCheck ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }).isSafe();
+    useUnicodeCharacterClasses();
+
+    // Up to the first null character, where the parser stops too.
+    return MarkupCheck (std::string_view (text.toRawUTF8())).isSafe();
 }
 
 std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text)
@@ -416,9 +640,89 @@ juce::String getProgramName (const juce::XmlElement& program)
     return {};
 }
 
+double readSourceNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    auto startsWithWord = [&p] (const char* word)
+    {
+        auto q = p;
+
+        for (; *word != 0; ++word)
+            if (juce::CharacterFunctions::toLowerCase (q.getAndAdvance()) != (juce::juce_wchar) *word)
+                return false;
+
+        return true;
+    };
+
+    if (startsWithWord ("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+
+    if (startsWithWord ("inf"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+
+    // Digits, a point and digits, then an exponent when digits follow its sign: only
+    // ASCII, so the UTF-8 bytes are the characters.
+    std::string number;
+    auto* start = p.getAddress();
+    auto* c = start;
+    bool hasDigits = false;
+
+    auto digitsAt = [&c]
+    {
+        auto* from = c;
+        while (*c >= '0' && *c <= '9')
+            ++c;
+        return c > from;
+    };
+
+    hasDigits = digitsAt();
+
+    if (*c == '.')
+    {
+        ++c;
+        hasDigits = digitsAt() || hasDigits;
+    }
+
+    if (! hasDigits)
+        return 0.0;
+
+    auto* end = c;
+
+    if (*c == 'e' || *c == 'E')
+    {
+        ++c;
+
+        if (*c == '-' || *c == '+')
+            ++c;
+
+        if (digitsAt())
+            end = c;
+    }
+
+    // The C library's conversion, correctly rounded and independent of the locale.
+    double value = 0.0;
+    auto result = std::from_chars (start, end, value, std::chars_format::general);
+
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        // Too large for a double is infinity; too small is zero.
+        auto mantissa = std::string (start, end);
+        auto e = mantissa.find_first_of ("eE");
+        bool hugeExponent = e != std::string::npos && mantissa[e + 1] != '-';
+        value = hugeExponent ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+
+    return negative ? -value : value;
+}
+
 float readSourceValue (const juce::XmlElement& element)
 {
-    return (float) element.getAttributeValue (0).getDoubleValue();
+    return (float) readSourceNumber (element.getAttributeValue (0));
 }
 
 } // namespace zorta

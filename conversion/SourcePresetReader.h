@@ -15,7 +15,14 @@ std::unique_ptr<juce::XmlElement> loadSourcePreset (const juce::File& file,
                                                     juce::String& message);
 
 /** Decodes the bytes of a preset file: UTF-8 with or without byte-order mark, or
-    UTF-16 with a byte-order mark. Returns an empty string for a file that cannot be
+    UTF-16 with a byte-order mark (surrogate pairs joined). UTF-8 is decoded strictly:
+    bytes that are not well-formed UTF-8 (an overlong form, a surrogate, a sequence cut
+    short) make the whole file read byte by byte as the Windows code page, as the
+    framework reads such files, so that no broken sequence can stand for markup.
+*/
+juce::String decodeSourceText (const void* data, size_t size);
+
+/** The decoded text of a preset file, or an empty string for a file that cannot be
     read or is larger than any preset file could be.
 */
 juce::String readSourceText (const juce::File& file);
@@ -46,6 +53,13 @@ const juce::XmlElement* findParameters (const juce::XmlElement& program);
 
 /** The program name: the first attribute of the program's name element. */
 juce::String getProgramName (const juce::XmlElement& program);
+
+/** Reads a number the way the old plug-in's files hold them: white space, a sign,
+    digits with an optional point and an optional exponent, and what follows ignored;
+    "inf" and "nan" in any letter case; 0 when no number begins the text. The digits
+    are converted exactly (correctly rounded), the same on every system.
+*/
+double readSourceNumber (const juce::String& text);
 
 /** The number in an element's first attribute, narrowed to single precision. */
 float readSourceValue (const juce::XmlElement& element);

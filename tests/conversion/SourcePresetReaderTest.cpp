@@ -339,3 +339,220 @@ TEST (HostileInput, OversizedOutputIsReportedNotBuilt)
     EXPECT_TRUE (message.contains ("\"Bomb.xml\"")) << message;
     EXPECT_EQ (fileNamesIn (scratch.file ("out")), juce::StringArray ({ "Fine.xml" }));
 }
+
+//==============================================================================
+// The bytes are read once, strictly: what the check sees is what the parser reads.
+namespace
+{
+    juce::String decode (std::initializer_list<juce::MemoryBlock> parts)
+    {
+        juce::MemoryBlock bytes;
+
+        for (auto& part : parts)
+            bytes.append (part.getData(), part.getSize());
+
+        return decodeSourceText (bytes.getData(), bytes.getSize());
+    }
+
+    juce::MemoryBlock b (const char* text)                       { return { text, strlen (text) }; }
+    juce::MemoryBlock b (const juce::String& text)               { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+    juce::MemoryBlock raw (std::initializer_list<int> bytes)
+    {
+        juce::MemoryBlock block;
+        for (auto x : bytes) { auto c = (char) x; block.append (&c, 1); }
+        return block;
+    }
+
+    // Overlong encodings of '<', '>', '&' and '?'.
+    const auto lt = raw ({ 0xc0, 0xbc }), gt = raw ({ 0xc0, 0xbe }), amp = raw ({ 0xc0, 0xa6 });
+}
+
+TEST (HostileInput, OverlongAndBrokenUtf8IsNeverReadAsMarkup)
+{
+    const auto head = b ("<p><info creator=\"Velmont Reverb\"/><programs>");
+
+    struct Case { const char* what; juce::String text; };
+
+    const Case cases[] = {
+        { "an overlong '<' before an instruction inside an element (looped forever)",
+          decode ({ head, b ("<x>"), lt, b ("?a?>b</x></programs></p>") }) },
+        { "deep nesting written with overlong '<' (overflowed the stack)",
+          decode ({ head, b ("<x>"), b (repeated (juce::String::fromUTF8 ("\xc0\xbc" "a>"), 100000)) }) },
+        { "entities declared and referenced with overlong markup (expanded without bound)",
+          decode ({ b ("<!DOCTYPE p ["), lt, b ("!ENTITY a \"aaaaaaaaaa\""), gt, b ("]><p><info creator=\""),
+                    amp, b ("a;"), amp, b ("a;\"/></p>") }) },
+        { "a surrogate encoded in UTF-8",          decode ({ head, b ("<x n=\""), raw ({ 0xed, 0xa0, 0x80 }), b ("\"/></programs></p>") }) },
+        { "a value above U+10FFFF",                decode ({ head, b ("<x n=\""), raw ({ 0xf4, 0x90, 0x80, 0x80 }), b ("\"/></programs></p>") }) },
+        { "a sequence cut short at the end",       decode ({ head, b ("</programs></p>"), raw ({ 0xe2, 0x82 }) }) },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // Decoded byte by byte: no markup character comes out of a broken sequence.
+        EXPECT_FALSE (c.text.containsChar (0xfffd));
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (c.text.toRawUTF8(), (int) c.text.getNumBytesAsUTF8()));
+
+        auto start = juce::Time::getMillisecondCounterHiRes();
+        auto root = parseSourceText (c.text);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+
+        if (root != nullptr)
+        {
+            // Nothing but the few elements the bytes spell plainly, and no attribute
+            // grown by expansion.
+            int elements = 0;
+            std::function<void (const juce::XmlElement&)> count = [&] (const juce::XmlElement& e)
+            {
+                ++elements;
+                for (int a = 0; a < e.getNumAttributes(); ++a)
+                    EXPECT_LT (e.getAttributeValue (a).length(), 40);
+                for (auto* child : e.getChildIterator())
+                    count (*child);
+            };
+            count (*root);
+            EXPECT_LE (elements, 5);
+        }
+    }
+
+    // The same text well-formed is read as before.
+    auto cafe = juce::String::fromUTF8 ("Caf\xc3\xa9");
+    EXPECT_EQ (decode ({ b (cafe) }), cafe);
+    EXPECT_EQ (decode ({ raw ({ 'C', 'a', 'f', 0xe9 }) }), cafe) << "Latin-1 bytes, read as the Windows code page";
+}
+
+TEST (HostileInput, ByteOrderMarksAloneAreEmptyAndNothingIsReadPastTheBytes)
+{
+    for (auto bytes : { raw ({ 0xef, 0xbb, 0xbf }), raw ({ 0xff, 0xfe }), raw ({ 0xfe, 0xff }), raw ({ 0xff, 0xfe, 0x3c }) })
+    {
+        // A buffer of exactly these bytes: AddressSanitizer catches a read past it.
+        std::vector<char> exact ((const char*) bytes.getData(), (const char*) bytes.getData() + bytes.getSize());
+        EXPECT_TRUE (decodeSourceText (exact.data(), exact.size()).isEmpty());
+
+        ScratchFolder scratch;
+        juce::String title, message;
+        EXPECT_FALSE (convertFile (scratch.writeBytes ("bom.xml", exact.data(), exact.size()), title, message, scratch.file ("out")));
+        EXPECT_EQ (message, notXml);
+    }
+}
+
+TEST (SourcePresetValidation, Utf16NamesOutsideTheBasicPlaneKeepTheirCharacter)
+{
+    // A program named with an emoji, in UTF-16 with surrogate pairs, both byte orders.
+    auto text = bank (program (juce::String::fromUTF8 ("\xf0\x9f\x98\x80"), ""));
+
+    for (bool bigEndian : { false, true })
+    {
+        juce::MemoryOutputStream utf16;
+        utf16.write (bigEndian ? "\xfe\xff" : "\xff\xfe", 2);
+
+        auto* units = text.toUTF16().getAddress();
+
+        for (; *units != 0; ++units)
+            bigEndian ? utf16.writeShortBigEndian ((short) *units) : utf16.writeShort ((short) *units);
+
+        ScratchFolder scratch;
+        juce::String title, message;
+        juce::Array<juce::File> written;
+        ASSERT_TRUE (convertFile (scratch.writeBytes ("emoji.xml", utf16.getData(), utf16.getDataSize()),
+                                  title, message, scratch.file ("out"), &written)) << message;
+        ASSERT_EQ (written.size(), 1);
+        EXPECT_EQ (written[0].getFileName(), juce::String::fromUTF8 ("\xf0\x9f\x98\x80.xml"));
+        EXPECT_TRUE (written[0].existsAsFile());
+    }
+}
+
+TEST (HostileInput, SameAcceptanceOnEverySystem)
+{
+    const struct { juce::String text; bool accepted; } cases[] = {
+        // Letters beyond ASCII in names, as the parser reads them on Windows.
+        { juce::String::fromUTF8 ("<programme_g\xc3\xa9n\xc3\xa9ral n\xc3\xa4me=\"1\"/>"), true },
+        { juce::String::fromUTF8 ("<a\xc2\xa0" "b=\"1\"/>"),            false },   // no-break space is no letter
+        // Character references with leading zeros, up to the digits the parser reads.
+        { "<a>&#0000000097;</a>",                                        true },
+        { "<a>&#00000000000097;</a>",                                    false },   // 14 digits: misread
+        { "<a>&#x00000061;</a>",                                         true },
+        { "<a>&#x000000061;</a>",                                        false },
+        // A processing instruction inside an element is fine before a tag, not before text.
+        { "<program><!-- c --><name value=\"Commented\"/><?pi x?><modules/></program>", true },
+        { "<a><?pi?>  <!-- c --> <?pi?><b/></a>",                        true },
+        { "<a><?pi?></a>",                                               true },
+        { "<a><?pi?>text</a>",                                           false },
+        { "<a>text<?pi?>more</a>",                                       false },
+        { "<a><?pi?><!-- c -->&amp;</a>",                                false },
+        { "<a><![CDATA[x]]><?pi?>t</a>",                                 false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (isSafeToParse (c.text), c.accepted);
+
+        if (c.accepted)
+            EXPECT_NE (parseSourceText (c.text), nullptr);
+    }
+
+    auto root = parseSourceText ("<program><!-- c --><name value=\"Commented\"/><?pi x?><modules/></program>");
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (getProgramName (*root), "Commented");
+    EXPECT_NE (root->getChildByName ("modules"), nullptr);
+}
+
+TEST (SourceValue, NumbersAreReadExactly)
+{
+    const struct { const char* text; double expected; } cases[] = {
+        { "0.5",                               0.5 },
+        { "0.1",                               0.1 },
+        { "0.30000000000000004",               0.30000000000000004 },
+        { "0.00000000000000000001e20",         1.0 },          // digits past the 18th count
+        { "123456789012345678901234567890",    1.2345678901234568e29 },
+        { "1e2147483648",                      std::numeric_limits<double>::infinity() },
+        { "1e-2147483649",                     0.0 },
+        { "1e99999999999999999999",            std::numeric_limits<double>::infinity() },
+        { "-1e400",                            -std::numeric_limits<double>::infinity() },
+        { "4.9e-324",                          4.9e-324 },
+        { ".5",                                0.5 },
+        { "5.",                                5.0 },
+        { "1e",                                1.0 },          // an exponent needs digits
+        { "1e+",                               1.0 },
+        { "2E-1x",                             0.2 },
+        { "  \t+7",                            7.0 },
+        { ".",                                 0.0 },
+        { "-",                                 0.0 },
+        { "0x10",                              0.0 },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (readSourceNumber (c.text), c.expected) << c.text;
+
+    EXPECT_TRUE (std::signbit (readSourceNumber ("-0")));
+    EXPECT_TRUE (std::signbit (readSourceNumber ("-0.0e5")));
+    EXPECT_TRUE (std::isnan (readSourceNumber ("-NaN")));
+    EXPECT_EQ (readSourceNumber ("-Infinity"), -std::numeric_limits<double>::infinity());
+
+    // Every number with at most 17 significant digits reads as the framework reads it.
+    juce::Random random (42);
+
+    for (int n = 0; n < 20000; ++n)
+    {
+        auto value = random.nextDouble() * std::pow (10.0, random.nextInt ({ -8, 8 }));
+        auto text = juce::String (value, random.nextInt ({ 1, 17 }));
+        EXPECT_EQ (readSourceNumber (text), text.getDoubleValue()) << text;
+    }
+}
+
+TEST (HostileInput, GroupsVisitedManyTimesCostLinearTime)
+{
+    // One group element with n children matching nothing, then n visits of its name.
+    const int n = 64000;
+    auto parameters = "<Master>" + repeated ("<x/>", n) + "</Master>" + repeated ("<Master/>", n);
+    auto element = parseSourceText ("<parameters>" + parameters + "</parameters>");
+    ASSERT_NE (element, nullptr);
+
+    auto preset = startPreset();
+    auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (dispatchParameters (*element, *preset));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 300.0);
+    EXPECT_EQ (preset->getNumChildElements(), 0);
+}
