@@ -103,6 +103,8 @@ bool convertFile (const juce::File& sourceFile,
                 }
             }
 
+            auto text = presetText (*preset);
+
             if (options.dryRun)
             {
                 if (options.onPresetWritten != nullptr)
@@ -114,7 +116,6 @@ bool convertFile (const juce::File& sourceFile,
             if (writer == nullptr)
                 makeWriter();
 
-            auto text = presetText (*preset);
             writer->add (target.getFileName(), text.getData(), text.getSize());
         }
     }

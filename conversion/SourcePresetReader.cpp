@@ -173,6 +173,11 @@ juce::String decodeSourceText (const void* bytes, size_t size)
         size -= 3;
     }
 
+    // The framework's String (start, end) reads the first byte even when the range is
+    // empty: a file of nothing but a byte-order mark would be read past its end.
+    if (size == 0)
+        return {};
+
     if (isStrictUtf8 (data, size))
         return juce::String (juce::CharPointer_UTF8 ((const char*) data), juce::CharPointer_UTF8 ((const char*) data + size));
 

@@ -102,5 +102,6 @@ TEST (ConvertCommand, AnOutputFolderThatCannotBeMadeIsAnError)
     auto blocker = scratch.write ("file", "x");
     auto r = run ({ "--output-dir", path (blocker.getChildFile ("out")), path (scratch.write ("a.xml", bank (program ("A", "")))) });
     EXPECT_EQ (r.status, 1);
-    EXPECT_TRUE (r.err[0].startsWith ("zorta-convert: cannot create the output folder")) << r.err[0];
+    EXPECT_TRUE (r.err[0].contains ("\"" + path (blocker) + "\" is not a folder")) << "the real cause: " << r.err[0];
+    EXPECT_TRUE (r.out.joinIntoString ("").isEmpty());
 }

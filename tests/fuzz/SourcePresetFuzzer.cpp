@@ -1,33 +1,41 @@
-// libFuzzer target: any bytes through decoding, the pre-parse check, parsing, the rule
-// dispatch and the text of every converted preset. Built with clang by the
-// ZORTA_BUILD_FUZZER option (see the README); not part of the test run.
-#include "ConvertedPresetWriter.h"
-#include "ParameterDispatch.h"
-#include "SourcePresetReader.h"
+// libFuzzer target: any bytes through the whole conversion, exactly as a dropped file
+// takes it (reading, decoding, the pre-parse check, parsing, validation, the rule
+// dispatch, file names and the text of every preset), with everything but the final
+// write to disk. Built with clang by the ZORTA_BUILD_FUZZER option.
+#include "PresetConversion.h"
+
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    using namespace zorta;
-
-    auto root = parseSourceText (juce::String::createStringFromData (data, (int) size));
-
-    if (root == nullptr)
-        return 0;
-
-    if (auto* programs = root->getChildByName ("programs"))
+    // One scratch folder per process, removed when the fuzzer exits.
+    static const struct Scratch
     {
-        for (auto* program : programs->getChildIterator())
-        {
-            auto preset = startPreset();
+        Scratch()   { folder.createDirectory(); }
+        ~Scratch()  { folder.deleteRecursively(); }
 
-            if (auto* parameters = findParameters (*program))
-                dispatchParameters (*parameters, *preset);
+        // In memory where the system offers it: one file is written per input.
+        const juce::File folder = (juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm")
+                                                                         : juce::File::getSpecialLocation (juce::File::tempDirectory))
+                                    .getChildFile ("zorta-fuzz-" + juce::String ((int) getpid()));
+    } scratch;
 
-            presetFileName (getProgramName (*program));
-            juce::MemoryOutputStream text;
-            preset->writeTo (text, presetTextFormat());
-        }
-    }
+    auto& folder = scratch.folder;
 
+    auto source = folder.getChildFile ("input.xml");
+    source.replaceWithData (data, size);
+
+    zorta::ConversionOptions options;
+    options.outputFolder = folder.getChildFile ("out");
+    options.dryRun = true;
+    options.onPresetWritten = [&] (const juce::File& preset)
+    {
+        // Every preset lands directly in the output folder, whatever its program is called.
+        if (preset.getParentDirectory() != options.outputFolder)
+            __builtin_trap();
+    };
+
+    juce::String title, message;
+    zorta::convertFile (source, title, message, options);
     return 0;
 }
