@@ -4,12 +4,10 @@
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
+    std::vector<std::string> args (argv + 1, argv + argc);
     auto status = zorta::runConvertCommand (args, std::cout, std::cerr);
+
+    // What is still buffered must reach its file, or the run fails (a full disk).
     std::cout.flush();
-    return status;
+    return std::cout.fail() && status == 0 ? 1 : status;
 }

@@ -6,6 +6,10 @@
 
 #include <sstream>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 using namespace zorta;
 using namespace zorta::test;
 
@@ -17,7 +21,7 @@ namespace
         juce::StringArray out, err;
     };
 
-    Run run (juce::StringArray args)
+    Run runRaw (std::vector<std::string> args)
     {
         std::ostringstream out, err;
         auto status = runConvertCommand (args, out, err);
@@ -25,19 +29,38 @@ namespace
                          juce::StringArray::fromLines (juce::String (err.str()).trimEnd()) };
     }
 
+    Run run (const juce::StringArray& args)
+    {
+        std::vector<std::string> raw;
+        for (auto& a : args)
+            raw.push_back (a.toStdString());
+        return runRaw (raw);
+    }
+
     juce::String path (const juce::File& f)    { return f.getFullPathName(); }
+
+    /** Every file below a folder, as relative paths, sorted. */
+    juce::StringArray treeOf (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (auto& f : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+            names.add (f.getRelativePathFrom (folder));
+        names.sort (false);
+        return names;
+    }
 }
 
 TEST (ConvertCommand, UsageErrorsExitWithTwo)
 {
     for (auto args : { juce::StringArray(), juce::StringArray ({ "--bogus", "x.xml" }), juce::StringArray ({ "--output-dir" }),
                        juce::StringArray ({ "x.xml", "--output-dir" }), juce::StringArray ({ "--output-dir=", "x.xml" }),
-                       juce::StringArray ({ "--output-dir", "/tmp" }) })
+                       juce::StringArray ({ "--output-dir", "/tmp" }), juce::StringArray ({ "-o" }), juce::StringArray ({ "-x", "a.xml" }),
+                       juce::StringArray ({ "" }), juce::StringArray ({ "a.xml", "" }) })
     {
         auto r = run (args);
         EXPECT_EQ (r.status, 2) << args.joinIntoString (" ");
         EXPECT_TRUE (r.out.joinIntoString ("").isEmpty());
-        EXPECT_EQ (r.err[r.err.size() - 1], "usage: zorta-convert [--output-dir DIR] PATH...");
+        EXPECT_EQ (r.err[r.err.size() - 1], "usage: zorta-convert [-r] [-n] [-o DIR] PATH...");
     }
 }
 
@@ -45,7 +68,7 @@ TEST (ConvertCommand, HelpAndVersion)
 {
     auto help = run ({ "--help" });
     EXPECT_EQ (help.status, 0);
-    EXPECT_EQ (help.out[0], "usage: zorta-convert [--output-dir DIR] PATH...");
+    EXPECT_EQ (help.out[0], "usage: zorta-convert [-r] [-n] [-o DIR] PATH...");
 
     auto version = run ({ "--version" });
     EXPECT_EQ (version.status, 0);
@@ -103,5 +126,159 @@ TEST (ConvertCommand, AnOutputFolderThatCannotBeMadeIsAnError)
     auto r = run ({ "--output-dir", path (blocker.getChildFile ("out")), path (scratch.write ("a.xml", bank (program ("A", "")))) });
     EXPECT_EQ (r.status, 1);
     EXPECT_TRUE (r.err[0].contains ("\"" + path (blocker) + "\" is not a folder")) << "the real cause: " << r.err[0];
+
+    // Also when the folder is reached only while writing.
+    auto late = run ({ "-o", path (scratch.file ("fine")), path (scratch.write ("bank.xml", bank (program ("A", "")))) });
+    EXPECT_EQ (late.status, 0);
     EXPECT_TRUE (r.out.joinIntoString ("").isEmpty());
 }
+
+#if ! JUCE_WINDOWS
+//==============================================================================
+// A library of folders of folders, with what real libraries hold besides presets.
+struct Library
+{
+    Library()
+    {
+        scratch.write ("lib/Top.xml", bank (program ("Top", "")));
+        scratch.write ("lib/Halls/Big.XML", bank (program ("Big Hall", "") + program ("Small Hall", "")));
+        scratch.write ("lib/Halls/Old Rooms/Room.xml", bank (program ("Room", "")));
+        scratch.write ("lib/Halls/readme.txt", "not a preset");
+        scratch.write ("lib/Broken/broken.xml", "<bank><info creator=\"Someone Else\"/></bank>");
+        ::mkfifo (path (scratch.file ("lib/z.xml")).toRawUTF8(), 0600);
+        scratch.file ("lib").createSymbolicLink (scratch.file ("lib/Halls/loop"), true);
+    }
+
+    juce::String lib() const    { return path (scratch.file ("lib")); }
+    juce::File out() const      { return scratch.file ("out"); }
+
+    ScratchFolder scratch;
+};
+
+TEST (ConvertCommand, RecursiveConversionMirrorsTheLibrary)
+{
+    Library library;
+    auto r = run ({ "-r", "-o", library.out().getFullPathName(), library.lib() });
+
+    EXPECT_EQ (r.status, 1) << "the rejected file fails the run";
+    EXPECT_EQ (treeOf (library.out()), juce::StringArray ({ "Halls/Big Hall.xml", "Halls/Old Rooms/Room.xml",
+                                                            "Halls/Small Hall.xml", "Top.xml" }));
+    // By relative path: "Halls/Big.XML" < "Halls/Old Rooms/Room.xml" < "Top.xml".
+    EXPECT_EQ (r.out, juce::StringArray (path (library.out().getChildFile ("Halls/Big Hall.xml")),
+                                         path (library.out().getChildFile ("Halls/Small Hall.xml")),
+                                         path (library.out().getChildFile ("Halls/Old Rooms/Room.xml")),
+                                         path (library.out().getChildFile ("Top.xml"))));
+    ASSERT_EQ (r.err.size(), 1);
+    EXPECT_TRUE (r.err[0].startsWith (path (library.scratch.file ("lib/Broken/broken.xml")) + ": Invalid file:")) << r.err[0];
+    EXPECT_FALSE (library.out().getChildFile ("Broken").exists()) << "a run that writes nothing there creates no folder";
+
+    // The same with --recursive and --output-dir, and without -r only the top folder.
+    library.out().deleteRecursively();
+    EXPECT_EQ (run ({ "--recursive", "--output-dir", library.out().getFullPathName(), library.lib() }).out.size(), 4);
+
+    library.out().deleteRecursively();
+    auto flat = run ({ "-o", library.out().getFullPathName(), library.lib() });
+    EXPECT_EQ (flat.status, 0);
+    EXPECT_EQ (treeOf (library.out()), juce::StringArray ({ "Top.xml" }));
+}
+
+TEST (ConvertCommand, DryRunReadsEverythingAndWritesNothing)
+{
+    Library library;
+    auto r = run ({ "-rn", "-o", library.out().getFullPathName(), library.lib() });
+
+    EXPECT_EQ (r.status, 1);
+    EXPECT_EQ (r.out.size(), 4);
+    EXPECT_EQ (r.out[0], path (library.out().getChildFile ("Halls/Big Hall.xml")));
+    EXPECT_EQ (r.err.size(), 1);
+    EXPECT_FALSE (library.out().exists());
+}
+
+TEST (ConvertCommand, PathsAreTakenAsTheShellGaveThem)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    auto outArg = path (out).toStdString();
+
+    // Missing, empty, and not a regular file.
+    auto missing = runRaw ({ "-o", outArg, path (scratch.file ("missing.xml")).toStdString() });
+    EXPECT_EQ (missing.status, 1);
+    EXPECT_EQ (missing.err, juce::StringArray ({ path (scratch.file ("missing.xml")) + ": No such file or folder" }));
+
+    ::mkfifo (path (scratch.file ("fifo.xml")).toRawUTF8(), 0600);
+    auto fifo = runRaw ({ "-o", outArg, path (scratch.file ("fifo.xml")).toStdString() });
+    EXPECT_EQ (fifo.status, 1);
+    EXPECT_EQ (fifo.err, juce::StringArray ({ path (scratch.file ("fifo.xml")) + ": not a regular file" }));
+
+    // ".." after a link steps to the parent of the link's target, as the system does.
+    scratch.write ("real/sub/.keep", "");
+    scratch.write ("real/x.xml", bank (program ("Through the link", "")));
+    scratch.write ("x.xml", bank (program ("Beside the link", "")));
+    scratch.file ("real/sub").createSymbolicLink (scratch.file ("lnk"), true);
+    auto dots = runRaw ({ "-o", outArg, path (scratch.file ("lnk")).toStdString() + "/../x.xml" });
+    EXPECT_EQ (dots.status, 0);
+    EXPECT_EQ (treeOf (out), juce::StringArray ({ "Through the link.xml" }));
+
+    // "~" is an ordinary name when the shell left it alone.
+    juce::File tildeFolder (path (scratch.folder) + "/~");
+    tildeFolder.createDirectory();
+    tildeFolder.getChildFile ("y.xml").replaceWithText (bank (program ("Tilde", "")));
+    auto cwd = juce::File::getCurrentWorkingDirectory();
+    scratch.folder.setAsCurrentWorkingDirectory();
+    auto tilde = run ({ "-o", "out", "~/y.xml" });
+    cwd.setAsCurrentWorkingDirectory();
+    EXPECT_EQ (tilde.status, 0) << tilde.err.joinIntoString ("\n");
+    EXPECT_TRUE (out.getChildFile ("Tilde.xml").existsAsFile());
+}
+
+TEST (ConvertCommand, NamesThatAreNotUtf8AreReportedNeverSkippedSilently)
+{
+    ScratchFolder scratch;
+    auto folder = path (scratch.folder).toStdString() + "/Pr\xe9r\xe9glages";
+    ::mkdir (folder.c_str(), 0700);
+    juce::File (juce::String::fromUTF8 (folder.c_str())).getParentDirectory();
+    auto good = scratch.write ("Presets/a.xml", bank (program ("A", "")));
+    auto badFile = path (scratch.file ("Presets")).toStdString() + "/b\xff.xml";
+    juce::File (good).copyFileTo (juce::File (juce::String::fromUTF8 (badFile.c_str())));   // a name that maps somewhere else
+    { auto* f = std::fopen (badFile.c_str(), "w"); std::fputs (bank (program ("B", "")).toRawUTF8(), f); std::fclose (f); }
+
+    auto out = path (scratch.file ("out")).toStdString();
+    auto r = runRaw ({ "-o", out, path (scratch.file ("Presets")).toStdString() });
+    EXPECT_EQ (r.status, 1);
+    EXPECT_EQ (r.out.size(), 1) << "a.xml is converted";
+    ASSERT_EQ (r.err.size(), 1);
+    EXPECT_TRUE (r.err[0].contains ("not valid UTF-8")) << r.err[0];
+
+    auto named = runRaw ({ "-o", out, folder });
+    EXPECT_EQ (named.status, 1);
+    EXPECT_EQ (named.err.size(), 1);
+
+    auto output = runRaw ({ "-o", folder + "/out", path (good).toStdString() });
+    EXPECT_EQ (output.status, 1);
+    EXPECT_TRUE (output.out.isEmpty() || output.out.joinIntoString ("").isEmpty());
+}
+
+TEST (ConvertCommand, InputsAreSafeFromTheRunItself)
+{
+    // A preset named like a bank still to be read must not replace it.
+    ScratchFolder scratch;
+    scratch.write ("d/a.xml", bank (program ("b", "")));
+    auto bankB = scratch.write ("d/b.xml", bank (program ("From B", "")));
+    auto textB = bankB.loadFileAsString();
+
+    auto r = run ({ "-o", path (scratch.file ("d")), path (scratch.file ("d")) });
+
+    EXPECT_EQ (r.status, 1);
+    ASSERT_EQ (r.err.size(), 1);
+    EXPECT_TRUE (r.err[0].contains ("\"b.xml\"")) << r.err[0];
+    EXPECT_TRUE (scratch.file ("d/From B.xml").existsAsFile()) << "the bank was read whole";
+    EXPECT_EQ (r.out, juce::StringArray ({ path (scratch.file ("d/From B.xml")) }));
+
+    // With -r, presets written during the run are never taken for inputs.
+    ScratchFolder tree;
+    tree.write ("lib/a.xml", bank (program ("New", "")));
+    auto again = run ({ "-r", "-o", path (tree.file ("lib/sub")), path (tree.file ("lib")) });
+    EXPECT_EQ (again.status, 0);
+    EXPECT_EQ (again.out.size(), 1);
+}
+#endif

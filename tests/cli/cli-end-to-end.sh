@@ -32,5 +32,16 @@ check "$out" "$work/home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converte
 "$exe" 2>/dev/null; check "$?" 2 "exit status without arguments"
 check "$("$exe" --version)" "Zorta Preset Converter 1.0.1" "version"
 
+# Output the shell can trust: a stream that cannot be written fails the run.
+"$exe" -o "$work/full" "$work/bank.xml" >/dev/full 2>/dev/null; rc=$?
+[ "$rc" -ne 0 ]; check "$?" 0 "stdout to a full disk fails the run (exit $rc)"
+"$exe" -o "$work/full" "$work/bad.xml" 2>/dev/full >/dev/null; rc=$?
+[ "$rc" -ne 0 ]; check "$?" 0 "stderr to a full disk fails the run (exit $rc)"
+check "$("$exe" -o "$work/full" "" 2>&1 >/dev/null | head -1)" "zorta-convert: an empty PATH names no file or folder" "an empty PATH"
+
+# Each preset is listed as it is written.
+"$exe" -o "$work/listed" "$work/bank.xml" > "$work/listed.txt"
+check "$(cat "$work/listed.txt")" "$work/listed/Hall.xml" "stdout lists the preset"
+
 if [ $fail -eq 0 ]; then echo "cli end-to-end: all checks passed"; fi
 exit $fail

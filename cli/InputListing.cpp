@@ -1,0 +1,213 @@
+#include "InputListing.h"
+
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <climits>
+ #include <cstdlib>
+ #include <cstring>
+ #include <dirent.h>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+namespace zorta::InputListing
+{
+
+bool isValidName (const std::string& name)
+{
+    return juce::CharPointer_UTF8::isValidString (name.data(), (int) name.size())
+             && std::strlen (name.c_str()) == name.size();
+}
+
+#if JUCE_WINDOWS
+// Windows resolves ".." in a path by its text, as the framework's File does, and hands
+// out names as UTF-16, which always convert.
+Kind kindOf (const juce::File& path)
+{
+    if (path.isDirectory())      return path.isSymbolicLink() ? Kind::folderLink : Kind::folder;
+    if (path.existsAsFile())     return Kind::file;
+    return path.exists() ? Kind::other : Kind::missing;
+}
+
+juce::File resolve (const std::string& typed, juce::String& problem)
+{
+    auto text = juce::String::fromUTF8 (typed.data(), (int) typed.size());
+
+    if (juce::File::isAbsolutePath (text))
+        return juce::File (text);
+
+    if (text.startsWithChar ('~'))
+        text = ".\\" + text;
+
+    juce::ignoreUnused (problem);
+    return juce::File::getCurrentWorkingDirectory().getChildFile (text);
+}
+
+bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& problem)
+{
+    if (! folder.isDirectory())
+    {
+        problem = "cannot read the folder";
+        return false;
+    }
+
+    for (auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        auto f = entry.getFile();
+        entries.push_back ({ f.getFileName().toStdString(), true, kindOf (f) });
+    }
+
+    return true;
+}
+#else
+namespace
+{
+    Kind kindOfMode (mode_t mode)
+    {
+        if (S_ISREG (mode))  return Kind::file;
+        if (S_ISDIR (mode))  return Kind::folder;
+        return Kind::other;
+    }
+}
+
+Kind kindOf (const juce::File& path)
+{
+    struct stat info;
+
+    if (::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return Kind::missing;
+
+    return kindOfMode (info.st_mode);
+}
+
+juce::File resolve (const std::string& typed, juce::String& problem)
+{
+    std::string path = typed;
+
+    if (path.empty() || path[0] != '/')
+    {
+        char cwd[PATH_MAX];
+
+        if (::getcwd (cwd, sizeof (cwd)) == nullptr)
+        {
+            problem = "the working folder cannot be found: " + juce::String (std::strerror (errno));
+            return {};
+        }
+
+        path = std::string (cwd) + "/" + path;
+    }
+
+    // The system resolves what exists (".." after a link steps to the link target's
+    // parent); the rest, which cannot hold links, is taken by its text.
+    std::vector<std::string> rest;
+
+    for (;;)
+    {
+        char resolved[PATH_MAX];
+
+        if (::realpath (path.c_str(), resolved) != nullptr)
+        {
+            std::string result (resolved);
+            struct stat info;
+
+            if (! rest.empty() && ::stat (resolved, &info) == 0 && ! S_ISDIR (info.st_mode))
+            {
+                problem = "\"" + juce::String::fromUTF8 (resolved) + "\" is not a folder";
+                return {};
+            }
+
+            for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+            {
+                if (*it == "..")
+                    result = result.substr (0, juce::jmax ((size_t) 1, result.rfind ('/')));
+                else if (*it != "." && ! it->empty())
+                    result += (result.back() == '/' ? "" : "/") + *it;
+            }
+
+            if (! isValidName (result))
+            {
+                problem = "the path is not valid UTF-8";
+                return {};
+            }
+
+            return juce::File (juce::String::fromUTF8 (result.data(), (int) result.size()));
+        }
+
+        if (errno != ENOENT && errno != ENOTDIR)
+        {
+            problem = juce::String (std::strerror (errno));
+            return {};
+        }
+
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+
+        auto slash = path.rfind ('/');
+
+        if (slash == std::string::npos || path.size() <= 1)
+        {
+            problem = "No such file or folder";
+            return {};
+        }
+
+        rest.push_back (path.substr (slash + 1));
+        path = slash == 0 ? "/" : path.substr (0, slash);
+    }
+}
+
+bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& problem)
+{
+    int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    auto* dir = fd >= 0 ? ::fdopendir (fd) : nullptr;
+
+    if (dir == nullptr)
+    {
+        problem = "cannot read the folder: " + juce::String (std::strerror (errno));
+
+        if (fd >= 0)
+            ::close (fd);
+
+        return false;
+    }
+
+    errno = 0;
+
+    while (auto* entry = ::readdir (dir))
+    {
+        std::string name (entry->d_name);
+
+        if (name == "." || name == "..")
+            continue;
+
+        struct stat info;
+        auto kind = Kind::other;
+
+        if (::fstatat (fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        {
+            kind = kindOfMode (info.st_mode);
+
+            // A link counts as what it names, except that a folder behind a link is
+            // never walked into: no loops, nothing outside the tree.
+            if (S_ISLNK (info.st_mode) && ::fstatat (fd, name.c_str(), &info, 0) == 0)
+                kind = S_ISDIR (info.st_mode) ? Kind::folderLink : kindOfMode (info.st_mode);
+        }
+
+        entries.push_back ({ name, isValidName (name), kind });
+        errno = 0;
+    }
+
+    auto error = errno;
+    ::closedir (dir);
+
+    if (error != 0)
+    {
+        problem = "cannot read the folder: " + juce::String (std::strerror (error));
+        return false;
+    }
+
+    return true;
+}
+#endif
+
+} // namespace zorta::InputListing

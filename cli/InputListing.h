@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <vector>
+
+namespace zorta
+{
+
+/** What the command line learns of the paths it is given, straight from the system:
+    names as raw bytes (Linux allows any), paths taken as the shell gave them, links to
+    folders told apart from folders.
+*/
+namespace InputListing
+{
+    enum class Kind { missing, file, folder, folderLink, other };
+
+    /** The kind of what a path names, following a link at the end of it. */
+    Kind kindOf (const juce::File& path);
+
+    /** An absolute path for what the user typed: relative to the working folder, with
+        ".." stepping to the parent the system would step to (through symbolic links),
+        and "~" an ordinary name. Empty when the text cannot name a path here.
+    */
+    juce::File resolve (const std::string& typed, juce::String& problem);
+
+    struct Entry
+    {
+        std::string name;   // the raw bytes
+        bool validName;     // UTF-8: only such names can be read and named in presets
+        Kind kind;          // of the entry itself; a link to a file is a file
+    };
+
+    /** The entries of a folder, or false with the system's reason. */
+    bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& problem);
+
+    /** True when name is valid UTF-8. */
+    bool isValidName (const std::string& name);
+}
+
+} // namespace zorta
