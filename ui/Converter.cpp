@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "ConvertedPresetWriter.h"
+#include "InfoBox.h"
 #include "PresetConversion.h"
 
 namespace
@@ -85,6 +86,14 @@ void Converter::changeListenerCallback (juce::ChangeBroadcaster*)
 //==============================================================================
 bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 {
+   #if JUCE_LINUX
+    // The X11 layer shows every drag as accepted, and when the panel refuses one its
+    // peer keeps refusing the next drag over the same spot without asking again, so a
+    // good drop after a refused one would be lost. Every file drag is taken here;
+    // filesDropped converts only the .xml files among them.
+    return ! files.isEmpty();
+   #endif
+
     for (auto& path : files)
         if (juce::File (path).hasFileExtension (".xml"))
             return true;
@@ -160,5 +169,9 @@ void Converter::requestAcceptanceBox()
 
 void Converter::showNativeInfoBox (const juce::String& title, const juce::String& message)
 {
+   #if JUCE_LINUX
+    InfoBox::show (title, message);
+   #else
     juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
+   #endif
 }

@@ -168,6 +168,8 @@ TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 }
 
 //==============================================================================
+// On Linux every file drag is taken (a refused one would make the framework refuse the
+// next good one over the same spot), and filesDropped keeps the .xml files.
 TEST (ConverterWorkflow, DragIsAcceptedWhenAnyPathEndsInXml)
 {
     ScratchFolder scratch;
@@ -180,8 +182,8 @@ TEST (ConverterWorkflow, DragIsAcceptedWhenAnyPathEndsInXml)
         { { scratch.file ("folder.xml").getFullPathName() }, true },
         { { "/a/missing.xml" },                          true },
         { {},                                            false },
-        { { "/a/notes.txt", "/a/xml" },                  false },
-        { { "/a/preset.xml.bak" },                       false },
+        { { "/a/notes.txt", "/a/xml" },                  JUCE_LINUX },
+        { { "/a/preset.xml.bak" },                       JUCE_LINUX },
     };
 
     Converter converter;

@@ -38,6 +38,10 @@ cp "$fixtures/hall.xml" "$work/hall.xml"
 sed 's/"Hall"/"Room"/' "$work/hall.xml" > "$work/room.xml"
 sed 's/"Hall"/"Plate"/' "$work/hall.xml" > "$work/plate.xml"
 sed 's/"Hall"/"Chamber"/' "$work/hall.xml" > "$work/chamber.xml"
+sed 's/"Hall"/"Studio"/' "$work/hall.xml" > "$work/studio.xml"
+sed 's/"Hall"/"Booth"/' "$work/hall.xml" > "$work/booth.xml"
+sed 's/"Hall"/"Cathedral"/' "$work/hall.xml" > "$work/cathedral.xml"
+echo "some notes" > "$work/notes.txt"
 echo "not a preset" > "$work/broken.xml"
 cp "$work/hall.xml" "$work/ignored.txt"
 
@@ -66,11 +70,11 @@ measure()
 ratio_holds() { [ $(( (2 * FW - 3 * FH) < 0 ? (3 * FH - 2 * FW) : (2 * FW - 3 * FH) )) -le 3 ]; }
 within_limits() { [ "$FW" -ge 510 ] && [ "$FH" -ge 339 ] && [ "$FW" -le 1020 ] && [ "$FH" -le 681 ]; }
 
-click_locate()
+click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, its centre by default
 {
     measure
     # The button's centre: (205 + 50, 210 + 12) at a 510 pixel wide panel, scaled.
-    local bx=$((255 * W / 510)) by=$((222 * W / 510))
+    local bx=$((255 * W / 510)) by=$((${1:-222} * W / 510))
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
 }
 
@@ -155,6 +159,57 @@ answer_box "File accepted" Return
 check $? "only one acceptance box was shown"
 answer_box "Invalid file" Escape
 check $? "Cancel closes the information box"
+
+#------------------------------------------------------------------------------
+echo "== a refused drag never swallows the next drop"
+measure
+count_boxes() { xdotool search --onlyvisible --name '^File accepted$' 2>/dev/null | wc -l; }
+# An empty spot of the panel, then the label "Drop your xml-file here".
+for spot in "$((CX + W / 2)) $((CY + 3 * H / 4))" "$((CX + 255 * W / 510)) $((CY + 62 * W / 510))"; do
+    set -- $spot
+    "$dropper" "$wid" "$1" "$2" "$work/notes.txt"
+    sleep 1
+    no_visible '^File accepted$' && no_visible '^Invalid file$'
+    check $? "a .txt drop at $1,$2 is ignored"
+    rm -f "$converted/Studio.xml"
+    "$dropper" "$wid" "$1" "$2" "$work/studio.xml"
+    wait_until 10 test -f "$converted/Studio.xml"
+    check $? "a .xml drop on the same spot right after it is converted"
+    wait_until 10 has_visible '^File accepted$'
+    check $? "and acknowledged with the \"File accepted\" box"
+    [ "$spot" = "$((CX + W / 2)) $((CY + 3 * H / 4))" ] || break
+    answer_box "File accepted" Return
+done
+
+echo "== while a box is open, the window stays usable"
+[ "$(count_boxes)" -eq 1 ]; check $? "a \"File accepted\" box is open"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + 3 * H / 4)) "$work/booth.xml"
+wait_until 10 test -f "$converted/Booth.xml"
+check $? "a drop on the window while the box is open is converted"
+wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^File accepted\$' | wc -l) -eq 2 ]"
+check $? "and acknowledged with a second box"
+import -window root "$shots/drop-while-box-open.png"
+# The boxes stand over the button's top half, as they would for a person: its lower edge.
+click_locate 231
+wait_until 15 has_visible '^Choose an xml-file to convert...$'
+check $? "\"locate presets ...\" opens the dialog while boxes are open"
+dialog=$(visible '^Choose an xml-file to convert...$')
+if [ -n "$dialog" ]; then
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    xdotool key ctrl+l
+    xdotool type --delay 20 "$work/cathedral.xml"
+    sleep 1
+    xdotool key Return
+    sleep 1
+    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
+fi
+wait_until 10 test -f "$converted/Cathedral.xml"
+check $? "and the file chosen there is converted"
+wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^File accepted\$' | wc -l) -eq 3 ]"
+check $? "each conversion is acknowledged"
+for n in 1 2 3; do answer_box "File accepted" Return; done
+no_visible '^File accepted$'
+check $? "every box closes with its OK button"
 
 #------------------------------------------------------------------------------
 echo "== closing"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** An information box with OK and Cancel that leaves the window usable while it is
+    open, as the native boxes do on Windows, where they have no owner.
+
+    On Linux the framework's native box is its own alert window, shown modally: the
+    main window is then blocked, and a drop or a click on it is thrown away without a
+    sign. This is the same alert window, made by the same call with the same texts,
+    icon, buttons and keys, shown without blocking anything. Either button closes it.
+*/
+namespace InfoBox
+{
+    void show (const juce::String& title, const juce::String& message);
+
+    /** The boxes on screen now. */
+    int getNumOpen();
+}
