@@ -1,0 +1,68 @@
+# Release files: the man page made from zorta-convert's own --help (so the two cannot
+# drift), the Debian package's documents, and CPack's settings for the .deb.
+
+if(NOT CMAKE_CROSSCOMPILING)
+    find_program(HELP2MAN help2man)
+    find_program(GZIP gzip REQUIRED)
+
+    if(HELP2MAN)
+        set(man_page ${PROJECT_BINARY_DIR}/packaging/zorta-convert.1)
+        add_custom_command(OUTPUT ${man_page}.gz
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+            COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
+                    "--name=convert Velmont Reverb presets to Velmont Reverb 2 presets"
+                    --output=${man_page} $<TARGET_FILE:zorta-convert>
+            COMMAND ${GZIP} -9nf ${man_page}
+            DEPENDS zorta-convert
+            COMMENT "Writing the man page zorta-convert(1) from --help")
+        add_custom_target(zorta_man_page ALL DEPENDS ${man_page}.gz)
+        install(FILES ${man_page}.gz DESTINATION share/man/man1)
+    endif()
+
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        COMMAND ${GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog)
+    add_custom_target(zorta_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+
+    # The window application's page is written by hand: it has no --help.
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/ZortaPresetConverter.1.gz
+        COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/debian/ZortaPresetConverter.1 > ${PROJECT_BINARY_DIR}/packaging/ZortaPresetConverter.1.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/ZortaPresetConverter.1)
+    add_custom_target(zorta_app_man_page ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/ZortaPresetConverter.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/ZortaPresetConverter.1.gz DESTINATION share/man/man1)
+
+    set(doc_folder share/doc/zorta-preset-converter)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${doc_folder})
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc_folder})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zorta-preset-converter)
+set(CPACK_PACKAGE_VENDOR ${ZORTA_COMPANY_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converts Velmont Reverb presets to Velmont Reverb 2 presets")
+set(CPACK_PACKAGE_DESCRIPTION
+"Zorta Preset Converter turns the user presets of the old Velmont Reverb audio
+plug-in into presets of its successor, Velmont Reverb 2. Every program of an
+old preset file becomes one new preset file, computed with fixed formulas.
+.
+The package holds the window application, onto which preset files are
+dropped, and zorta-convert, which converts files, folders and whole libraries
+from the command line.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kavrel <support@kavrel.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kavrel.example/zorta-preset-converter")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The framework opens the X11 libraries at run time, where shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxinerama1, libxrandr2, libxcursor1")
+# The open dialog is zenity's when it is there; the window's italic texts need a font
+# with a true italic face.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "zenity, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+include(CPack)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows executables as scripts/build-windows.sh does, then writes
+# into dist/ the installer (made with NSIS) and a portable .zip of both executables.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/apt-helpers.sh
+mapfile -t missing < <(missing_packages nsis zip)
+install_packages "${missing[@]}"
+scripts/build-windows.sh
+
+version=$(sed -n 's/^project(ZortaPresetConverter VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+mkdir -p dist
+installer="dist/ZortaPresetConverter-$version-setup.exe"
+zip="dist/ZortaPresetConverter-$version-windows-x64.zip"
+
+makensis -V2 -DVERSION="$version" -DBIN="$PWD/build-windows/bin" -DICON="$PWD/resources/icon.ico" \
+         -DLICENSE="$PWD/LICENSE" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
+
+rm -f "$zip"
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+mkdir "$staging/ZortaPresetConverter-$version"
+cp build-windows/bin/ZortaPresetConverter.exe build-windows/bin/zorta-convert.exe "$staging/ZortaPresetConverter-$version/"
+cp LICENSE "$staging/ZortaPresetConverter-$version/LICENSE.txt"
+(cd "$staging" && zip -qr -X "$OLDPWD/$zip" "ZortaPresetConverter-$version")
+
+echo "$installer"
+echo "$zip"

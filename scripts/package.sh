@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package into dist/: both programs, the desktop entry, the icons and
+# the man page, with dependencies computed from the shared libraries. Then checks it
+# with lintian and the desktop entry with desktop-file-validate.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+source scripts/apt-helpers.sh
+mapfile -t missing < <(missing_packages help2man lintian desktop-file-utils dpkg-dev fakeroot)
+install_packages "${missing[@]}"
+
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+      -DZORTA_BUILD_TESTS=OFF -DZORTA_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-package -j"$(nproc)"
+rm -f dist/zorta-preset-converter_*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+
+deb=$(ls dist/zorta-preset-converter_*.deb)
+desktop-file-validate build-package/resources/zorta-preset-converter.desktop
+# Errors fail the build; the warnings left are explained in the README.
+lintian --fail-on error --suppress-tags-from-file packaging/debian/lintian-accepted "$deb"
+echo "$deb"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian package with apt-get as a user would, uses what it installed,
+# then purges it and checks that nothing is left. Needs root (it changes /usr).
+# usage: deb-test.sh PACKAGE.deb
+set -u
+deb=$(realpath "$1")
+fixtures="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"; dpkg -s zorta-preset-converter >/dev/null 2>&1 && apt-get purge -y -qq zorta-preset-converter >/dev/null 2>&1' EXIT
+checks=0; failures=0
+check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
+
+# Leftovers of an earlier run would hide what this one installs.
+apt-get purge -y -qq zorta-preset-converter >/dev/null 2>&1
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1
+check $? "apt-get installs the package"
+files=$(dpkg -L zorta-preset-converter 2>/dev/null | sort)
+
+check "$( [ "$(/usr/bin/zorta-convert --version)" = "Zorta Preset Converter 1.0.1" ]; echo $?)" "the installed zorta-convert tells its version"
+/usr/bin/zorta-convert -o "$work/out" "$fixtures/hall.xml" >/dev/null
+cmp -s "$fixtures/Hall-converted.xml" "$work/out/Hall.xml"
+check $? "the installed zorta-convert converts the Hall preset byte for byte"
+[ -x /usr/bin/ZortaPresetConverter ]; check $? "the window application is installed in /usr/bin"
+
+man -w zorta-convert >/dev/null 2>&1; check $? "man finds zorta-convert(1)"
+man -P cat zorta-convert 2>/dev/null | grep -q -- "--recursive"
+check $? "the man page holds the options of --help"
+[ -f /usr/share/applications/zorta-preset-converter.desktop ]
+check $? "the desktop entry is where the desktop looks for it"
+for size in 16 32 48 256; do
+    [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/zorta-preset-converter.png" ]
+    check $? "the ${size} pixel icon is in the hicolor theme"
+done
+[ -f /usr/share/doc/zorta-preset-converter/copyright ]; check $? "the copyright file is installed"
+
+apt-get purge -y -qq zorta-preset-converter >"$work/purge.log" 2>&1
+check $? "apt-get purges the package"
+left=""
+for f in $files; do [ -e "$f" ] && [ ! -d "$f" ] && left="$left $f"; done
+[ -d /usr/share/doc/zorta-preset-converter ] && left="$left /usr/share/doc/zorta-preset-converter"
+[ -z "$left" ]; check $? "nothing is left after purging${left:+:$left}"
+
+echo "$((checks - failures)) passed, $failures failed"
+[ $failures -eq 0 ]
