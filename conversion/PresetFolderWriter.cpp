@@ -240,8 +240,14 @@ bool PresetFolderWriter::open()
 
     if (created.failed())
     {
-        openError = folder.exists() && ! folder.isDirectory() ? "\"" + folder.getFullPathName() + "\" is not a folder"
-                                                              : created.getErrorMessage();
+        // The real cause: a file where a folder of the path should be.
+        auto existing = folder;
+
+        while (! existing.exists() && existing.getParentDirectory() != existing)
+            existing = existing.getParentDirectory();
+
+        openError = existing.existsAsFile() ? "\"" + existing.getFullPathName() + "\" is not a folder"
+                                            : created.getErrorMessage();
         return false;
     }
 

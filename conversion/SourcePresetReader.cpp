@@ -223,8 +223,7 @@ namespace
 
         It reads the very characters the parser reads: the string's own UTF-8, which
         is always well-formed (decodeSourceText never keeps a broken sequence), up to
-        its first null character, and classifies characters with the parser's own tests
-        for white space and names.
+        its first null character, and tells name characters with the parser's own test.
     */
     class MarkupCheck
     {
@@ -348,10 +347,15 @@ namespace
 
         bool has (std::string_view s) const    { return xml.compare (i, s.size(), s) == 0; }
 
+        /** Only ASCII white space: the parser also skips what the C library calls white
+            space beyond ASCII, which differs between systems (Windows counts a no-break
+            space, Linux does not). Refusing those where markup expects white space keeps
+            the acceptance the same everywhere.
+        */
         void skipSpace()
         {
-            for (size_t length; i < xml.size() && juce::CharacterFunctions::isWhitespace (charAt (i, length));)
-                i += length;
+            while (i < xml.size() && isXmlSpace (xml[i]))
+                ++i;
         }
 
         bool skipPast (size_t start, std::string_view terminator)

@@ -9,14 +9,13 @@ source scripts/apt-helpers.sh
 mapfile -t missing < <(missing_packages help2man lintian desktop-file-utils dpkg-dev fakeroot)
 install_packages "${missing[@]}"
 
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DZORTA_BUILD_TESTS=OFF -DZORTA_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-package -j"$(nproc)"
+# The package is made from the ordinary build (its files install under /usr).
+scripts/build.sh
 rm -f dist/zorta-preset-converter_*.deb
-(cd build-package && cpack -G DEB >/dev/null)
+(cd build && cpack -G DEB >/dev/null)
 
 deb=$(ls dist/zorta-preset-converter_*.deb)
-desktop-file-validate build-package/resources/zorta-preset-converter.desktop
+desktop-file-validate build/resources/zorta-preset-converter.desktop
 # Errors fail the build; the warnings left are explained in the README.
 lintian --fail-on error --suppress-tags-from-file packaging/debian/lintian-accepted "$deb"
 echo "$deb"

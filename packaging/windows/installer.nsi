@@ -3,7 +3,8 @@
 ; installed programs. Built by scripts/package-windows.sh with makensis, which passes
 ; VERSION, BIN (the folder of the executables), ICON and OUTFILE.
 
-Unicode true
+; The programs are x64: so is the installer (it also runs where no 32-bit layer is).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

@@ -531,7 +531,9 @@ TEST (SourceValue, NumbersAreReadExactly)
     EXPECT_TRUE (std::isnan (readSourceNumber ("-NaN")));
     EXPECT_EQ (readSourceNumber ("-Infinity"), -std::numeric_limits<double>::infinity());
 
-    // Every number with at most 17 significant digits reads as the framework reads it.
+   #if ! JUCE_MINGW
+    // Every number with at most 17 significant digits reads as the framework reads it
+    // (with MinGW the framework's own reading is the inexact one).
     juce::Random random (42);
 
     for (int n = 0; n < 20000; ++n)
@@ -540,6 +542,7 @@ TEST (SourceValue, NumbersAreReadExactly)
         auto text = juce::String (value, random.nextInt ({ 1, 17 }));
         EXPECT_EQ (readSourceNumber (text), text.getDoubleValue()) << text;
     }
+   #endif
 }
 
 TEST (HostileInput, GroupsVisitedManyTimesCostLinearTime)

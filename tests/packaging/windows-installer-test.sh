@@ -20,9 +20,9 @@ startmenu="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Sta
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZortaPresetConverter'
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
 
-wine "$setup" /S >/dev/null 2>&1
+wine "$setup" /S >/dev/null 2>&1; rc=$?
 wineserver -w
-check $? "the installer runs silently"
+check $rc "the installer runs silently"
 for f in ZortaPresetConverter.exe zorta-convert.exe Uninstall.exe; do
     [ -f "$programs/$f" ]; check $? "$f is installed in the user's own programs folder"
 done
@@ -38,7 +38,8 @@ wine "$programs/zorta-convert.exe" --output-dir 'Z:'"$(echo "$work/out" | tr / '
 cmp -s "$fixtures/Hall-converted.xml" "$work/out/Hall.xml"
 check $? "the installed zorta-convert.exe converts the Hall preset byte for byte"
 
-wine "$programs/Uninstall.exe" /S >/dev/null 2>&1
+wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; rc=$?
+check $rc "the uninstaller runs silently"
 wineserver -w
 sleep 1
 wineserver -w
