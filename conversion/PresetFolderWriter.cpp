@@ -327,25 +327,27 @@ bool PresetFolderWriter::open()
 
 void PresetFolderWriter::removeLeftovers()
 {
-    // Every token seen, with the temporaries named after it.
+    // Every other writer's token seen, with the temporaries named after it.
     std::map<std::string, std::vector<std::string>> temporaries;
     const auto own = token.toStdString();
 
-   #if JUCE_WINDOWS
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, juce::String (temporaryPrefix) + "*"))
+    auto note = [&] (const std::string& name)
     {
-        auto name = f.getFileName().toStdString();
         bool isLock = false;
         auto t = tokenOf (name, isLock);
 
-        if (! t.empty() && t != own)
-        {
-            auto& list = temporaries[t];
+        if (t.empty() || t == own)
+            return;
 
-            if (! isLock)
-                list.push_back (name);
-        }
-    }
+        auto& list = temporaries[t];
+
+        if (! isLock)
+            list.push_back (name);
+    };
+
+   #if JUCE_WINDOWS
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, juce::String (temporaryPrefix) + "*"))
+        note (f.getFileName().toStdString());
 
     for (auto& [t, names] : temporaries)
     {
@@ -373,19 +375,7 @@ void PresetFolderWriter::removeLeftovers()
     }
 
     while (auto* entry = ::readdir (dir))
-    {
-        std::string name (entry->d_name);
-        bool isLock = false;
-        auto t = tokenOf (name, isLock);
-
-        if (! t.empty() && t != own)
-        {
-            auto& list = temporaries[t];
-
-            if (! isLock)
-                list.push_back (name);
-        }
-    }
+        note (entry->d_name);
 
     ::closedir (dir);
 

@@ -78,6 +78,21 @@ click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, 
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
 }
 
+# Picks a file in zenity's open dialog, once it is shown.
+choose_in_dialog()   # choose_in_dialog PATH
+{
+    local dialog
+    dialog=$(visible '^Choose an xml-file to convert...$')
+    [ -n "$dialog" ] || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    xdotool key ctrl+l
+    xdotool type --delay 20 "$1"
+    sleep 1
+    xdotool key Return
+    sleep 1
+    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
+}
+
 #------------------------------------------------------------------------------
 echo "== the window"
 start_app || exit 1
@@ -118,17 +133,8 @@ echo "== locate presets ... with the open dialog"
 click_locate
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
 check $? "the button opens the dialog \"Choose an xml-file to convert...\""
-dialog=$(visible '^Choose an xml-file to convert...$')
-if [ -n "$dialog" ]; then
-    import -window root "$shots/open-dialog.png"
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    xdotool key ctrl+l
-    xdotool type --delay 20 "$work/hall.xml"
-    sleep 1
-    xdotool key Return
-    sleep 1
-    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
-fi
+import -window root "$shots/open-dialog.png"
+choose_in_dialog "$work/hall.xml"
 wait_until 10 test -f "$converted/Hall.xml"
 check $? "the chosen preset is converted into Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
 wait_until 10 has_visible '^File accepted$'
@@ -193,30 +199,23 @@ import -window root "$shots/drop-while-box-open.png"
 click_locate 231
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
 check $? "\"locate presets ...\" opens the dialog while boxes are open"
-dialog=$(visible '^Choose an xml-file to convert...$')
-if [ -n "$dialog" ]; then
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    xdotool key ctrl+l
-    xdotool type --delay 20 "$work/cathedral.xml"
-    sleep 1
-    xdotool key Return
-    sleep 1
-    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
-fi
+choose_in_dialog "$work/cathedral.xml"
 wait_until 10 test -f "$converted/Cathedral.xml"
 check $? "and the file chosen there is converted"
 wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^File accepted\$' | wc -l) -eq 3 ]"
 check $? "each conversion is acknowledged"
-for n in 1 2 3; do answer_box "File accepted" Return; done
-no_visible '^File accepted$'
-check $? "every box closes with its OK button"
+for n in 1 2; do answer_box "File accepted" Return; done
+[ "$(count_boxes)" -eq 1 ]
+check $? "each box closes with its OK button"
 
 #------------------------------------------------------------------------------
-echo "== closing"
+echo "== closing, with a box still open"
 wmctrl -i -c "$wid"
 await_exit "$app_pid"
 [ "$status" = 0 ]
 check $? "closing the window ends the program with exit code 0 (got $status)"
+no_visible '^File accepted$'
+check $? "and the open box goes with it"
 
 #------------------------------------------------------------------------------
 echo "== without zenity: the framework's own file browser"
