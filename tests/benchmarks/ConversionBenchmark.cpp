@@ -80,11 +80,17 @@ namespace
     }
 
    #if ! JUCE_WINDOWS
-    /** The least a durable writer of these files must do. */
+    enum class Sync { wholeFileSystem, eachFile };
+
+    /** The least a durable writer of these files must do: exclusive temporaries, one
+        sync per batch (of the file system, or fdatasync of each file once all are
+        written), renames, a folder sync.
+    */
     void writeFloor (benchmark::State& state)
     {
         ScratchFolder scratch;
         auto numFiles = (int) state.range (0);
+        auto sync = (Sync) state.range (2);
         auto sample = makeBank (scratch, 1);
         juce::String title, message;
         convertFile (sample, title, message, scratch.file ("sample"));
@@ -95,6 +101,7 @@ namespace
         {
             out.createDirectory();
             int dir = ::open (out.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+            std::vector<int> open;
 
             for (int start = 0; start < numFiles; start += (int) PresetFolderWriter::batchSize)
             {
@@ -105,10 +112,23 @@ namespace
                     auto temporary = ".t" + juce::String (i);
                     int fd = ::openat (dir, temporary.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
                     benchmark::DoNotOptimize (::write (fd, content.getData(), content.getSize()));
+
+                    if (sync == Sync::eachFile)
+                        open.push_back (fd);
+                    else
+                        ::close (fd);
+                }
+
+                if (sync == Sync::wholeFileSystem)
+                    ::syncfs (dir);
+
+                for (auto fd : open)
+                {
+                    ::fdatasync (fd);
                     ::close (fd);
                 }
 
-                ::syncfs (dir);
+                open.clear();
 
                 for (int i = start; i < end; ++i)
                     ::renameat (dir, (".t" + juce::String (i)).toRawUTF8(), dir, ("Program " + juce::String (i) + ".xml").toRawUTF8());
@@ -143,7 +163,9 @@ namespace
                 if (name.rfind ("convertBank/", 0) != 0)
                     continue;
 
-                auto floorName = "writeFloor/" + name.substr (std::string ("convertBank/").size());
+                // The floor that syncs the way the writer does: the whole file system.
+                auto args = name.substr (std::string ("convertBank/").size());
+                auto floorName = "writeFloor/" + args.substr (0, args.find ("/repeats")) + "/0" + args.substr (args.find ("/repeats"));
                 auto floor = medians.find (floorName);
 
                 if (floor != medians.end() && floor->second > 0)
@@ -161,7 +183,8 @@ BENCHMARK (convertBank)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFo
                        ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 #if ! JUCE_WINDOWS
-BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
+BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier },
+                                       { (int) Sync::wholeFileSystem, (int) Sync::eachFile } })
                       ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 #endif
 
