@@ -84,6 +84,7 @@ manifest=$(wrestool -x --raw --type=24 --name=1 "$app_exe")
 echo "$manifest" | grep -q 'level="asInvoker"'; check $? "the manifest asks for asInvoker"
 echo "$manifest" | grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
 check $? "the manifest depends on Common-Controls 6.0.0.0"
+echo "$manifest" | grep -q "<ws2:longPathAware>true</ws2:longPathAware>"; check $? "the manifest declares long-path awareness"
 
 #------------------------------------------------------------------------------
 echo "== the window"
