@@ -4,6 +4,10 @@
 #include <charconv>
 #include <limits>
 #include <clocale>
+
+#if ! JUCE_WINDOWS
+ #include <locale.h>
+#endif
 #include <vector>
 #include <string_view>
 
@@ -571,27 +575,46 @@ namespace
 
     /** The parser tells letters in names with the C library's character classes, which
         know only ASCII in the "C" locale the program runs in: names such as "général"
-        would be refused here and read on Windows. Only the character classes change;
-        numbers are read and written as before.
+        would be refused here and read on Windows. While a document is checked and
+        parsed, this thread uses Unicode character classes; nothing else changes (not
+        how numbers are read or written, nor the letter case of the tag lookups made
+        afterwards).
     */
-    void useUnicodeCharacterClasses()
+    class ScopedUnicodeCharacterClasses
     {
-       #if ! JUCE_WINDOWS
-        static const bool done = []
+    public:
+       #if JUCE_WINDOWS
+        ScopedUnicodeCharacterClasses() {}
+       #else
+        ScopedUnicodeCharacterClasses()
         {
-            if (std::setlocale (LC_CTYPE, "C.UTF-8") == nullptr)
-                std::setlocale (LC_CTYPE, "C.utf8");
+            static const locale_t unicode = []
+            {
+                auto l = newlocale (LC_CTYPE_MASK, "C.UTF-8", (locale_t) nullptr);
+                return l != (locale_t) nullptr ? l : newlocale (LC_CTYPE_MASK, "C.utf8", (locale_t) nullptr);
+            }();
 
-            return true;
-        }();
-        juce::ignoreUnused (done);
+            if (unicode != (locale_t) nullptr)
+                previous = uselocale (unicode);
+        }
+
+        ~ScopedUnicodeCharacterClasses()
+        {
+            if (previous != (locale_t) nullptr)
+                uselocale (previous);
+        }
+
+    private:
+        locale_t previous = (locale_t) nullptr;
        #endif
-    }
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedUnicodeCharacterClasses)
+    };
 }
 
 bool isSafeToParse (const juce::String& text)
 {
-    useUnicodeCharacterClasses();
+    ScopedUnicodeCharacterClasses characterClasses;
 
     // Up to the first null character, where the parser stops too.
     return MarkupCheck (std::string_view (text.toRawUTF8())).isSafe();
@@ -603,6 +626,7 @@ std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text)
         return {};
 
     // Parsing from text, the document has no input source: nothing else is ever read.
+    ScopedUnicodeCharacterClasses characterClasses;
     juce::XmlDocument document (text);
     return document.getDocumentElement();
 }
