@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 source scripts/apt-helpers.sh
-mapfile -t missing < <(missing_packages help2man lintian desktop-file-utils dpkg-dev fakeroot)
+mapfile -t missing < <(missing_packages help2man lintian desktop-file-utils dpkg-dev fakeroot man-db)
 install_packages "${missing[@]}"
 
 # The package is made from the ordinary build (its files install under /usr).
