@@ -261,7 +261,10 @@ bool PresetFolderWriter::open()
                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 
         if (handle != INVALID_HANDLE_VALUE)
+        {
             lockHandle = handle;
+            holdsLock = true;
+        }
         else if (GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
@@ -297,21 +300,30 @@ bool PresetFolderWriter::open()
             return false;
         }
 
+        auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+
         // Between creating and locking, another writer may have taken the lock file for
         // a dead writer's and removed it: then start again under another name.
         struct stat held, named;
+        bool stillOurs = ::fstat (fd, &held) == 0
+                           && ::fstatat (folderFd, lockName.toRawUTF8(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 
-        if (::flock (fd, LOCK_EX | LOCK_NB) == 0
-             && ::fstat (fd, &held) == 0
-             && ::fstatat (folderFd, lockName.toRawUTF8(), &named, AT_SYMLINK_NOFOLLOW) == 0
-             && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        // A file system without locks: write all the same, but without telling live
+        // writers from dead ones, remove no one's temporaries.
+        bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
+
+        if (stillOurs && (lockError == 0 || lockingUnsupported))
         {
             lockFd = fd;
+            holdsLock = (lockError == 0);
+            continue;
         }
-        else
-        {
-            ::close (fd);
-        }
+
+        if (stillOurs)
+            ::unlinkat (folderFd, lockName.toRawUTF8(), 0);
+
+        ::close (fd);
     }
 
     if (lockFd < 0)
@@ -321,7 +333,9 @@ bool PresetFolderWriter::open()
     }
    #endif
 
-    removeLeftovers();
+    if (holdsLock)
+        removeLeftovers();
+
     return true;
 }
 

@@ -61,7 +61,7 @@ private:
     void fail (const juce::String& fileName, const juce::String& reason);
 
     const juce::File folder;
-    bool opened = false;
+    bool opened = false, holdsLock = false;
     juce::String openError;
     juce::String token;
     juce::uint64 counter = 0;
