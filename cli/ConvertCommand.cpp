@@ -4,6 +4,7 @@
 #include "InputListing.h"
 #include "PresetConversion.h"
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -41,6 +42,20 @@ namespace
         "\n"
         "Example: convert a whole library, keeping its folders:\n"
         "  zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
+
+    /** Ends in ".xml", any letter case, read on the raw bytes of the name. */
+    bool hasXmlExtension (const std::string& name)
+    {
+        if (name.size() < 4)
+            return false;
+
+        auto extension = name.substr (name.size() - 4);
+
+        for (auto& c : extension)
+            c = (char) std::tolower ((unsigned char) c);
+
+        return extension == ".xml";
+    }
 
     struct Input
     {
@@ -240,7 +255,7 @@ namespace
 
                 for (auto& entry : entries)
                 {
-                    bool isXml = entry.name.size() >= 4 && juce::String (entry.name.substr (entry.name.size() - 4)).equalsIgnoreCase (".xml");
+                    bool isXml = hasXmlExtension (entry.name);
                     bool wanted = (entry.kind == Kind::file && isXml) || (recursive && entry.kind == Kind::folder);
 
                     if (! wanted)
