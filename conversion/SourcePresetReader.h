@@ -32,16 +32,17 @@ juce::String readSourceText (const juce::File& file);
     Refuses, before parsing, text that no preset file contains and that would make the
     parser misbehave: nesting far deeper than any preset (the parser recurses once per
     level), entity declarations (expanded without bound), external DTDs, processing
-    instructions inside elements (the parser never returns when text follows one), and
+    instructions inside elements followed by text (the parser never returns), and
     markup that is not plainly well-formed (see isSafeToParse).
 */
 std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text);
 
 /** True when the text is plainly well-formed up to the end of its root element (tags
-    with quoted attributes and no '<' inside, comments, CDATA, processing instructions
-    and a DOCTYPE only before the root, only the predefined entities and character
-    references) and free of the constructs parseSourceText refuses. Linear in the
-    length of the text.
+    with quoted attributes, ASCII white space and no '<' inside, comments, CDATA, a
+    DOCTYPE only before the root, processing instructions before the root or before a
+    tag, only the predefined entities and character references as the parser reads
+    them) and free of the constructs parseSourceText refuses. Reads exactly the
+    characters the parser reads; linear in the length of the text.
 */
 bool isSafeToParse (const juce::String& text);
 
