@@ -3,13 +3,12 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
-#include <clocale>
+#include <string_view>
+#include <vector>
 
 #if ! JUCE_WINDOWS
  #include <locale.h>
 #endif
-#include <vector>
-#include <string_view>
 
 namespace zorta
 {
@@ -673,6 +672,43 @@ juce::String getProgramName (const juce::XmlElement& program)
     return {};
 }
 
+namespace
+{
+    /** For a number too large or too small for a double: whether it is at least 1, from
+        the position of its first significant digit and its exponent (saturated), so
+        that neither many digits nor a huge exponent is misjudged.
+    */
+    bool isBeyondOne (const char* start, const char* integerEnd, const char* mantissaEnd, const char* end)
+    {
+        juce::int64 order = 0;
+        auto* first = start;
+
+        while (first < mantissaEnd && (*first == '0' || *first == '.'))
+            ++first;
+
+        if (first < integerEnd)
+            order = integerEnd - first - 1;                          // digits before the point
+        else
+            order = -(juce::int64) (first - integerEnd);             // zeros after the point
+
+        if (mantissaEnd < end)
+        {
+            auto* e = mantissaEnd + 1;
+            bool negativeExponent = (*e == '-');
+            e += (*e == '-' || *e == '+') ? 1 : 0;
+
+            juce::int64 exponent = 0;
+
+            for (; e < end && exponent < 1000000000; ++e)
+                exponent = exponent * 10 + (*e - '0');
+
+            order += negativeExponent ? -exponent : exponent;
+        }
+
+        return order >= 0;
+    }
+}
+
 double readSourceNumber (const juce::String& text)
 {
     auto p = text.getCharPointer().findEndOfWhitespace();
@@ -700,10 +736,8 @@ double readSourceNumber (const juce::String& text)
 
     // Digits, a point and digits, then an exponent when digits follow its sign: only
     // ASCII, so the UTF-8 bytes are the characters.
-    std::string number;
     auto* start = p.getAddress();
     auto* c = start;
-    bool hasDigits = false;
 
     auto digitsAt = [&c]
     {
@@ -713,7 +747,8 @@ double readSourceNumber (const juce::String& text)
         return c > from;
     };
 
-    hasDigits = digitsAt();
+    auto* integerEnd = (digitsAt(), c);
+    bool hasDigits = integerEnd > start;
 
     if (*c == '.')
     {
@@ -724,6 +759,7 @@ double readSourceNumber (const juce::String& text)
     if (! hasDigits)
         return 0.0;
 
+    auto* mantissaEnd = c;
     auto* end = c;
 
     if (*c == 'e' || *c == 'E')
@@ -739,16 +775,9 @@ double readSourceNumber (const juce::String& text)
 
     // The C library's conversion, correctly rounded and independent of the locale.
     double value = 0.0;
-    auto result = std::from_chars (start, end, value, std::chars_format::general);
 
-    if (result.ec == std::errc::result_out_of_range)
-    {
-        // Too large for a double is infinity; too small is zero.
-        auto mantissa = std::string (start, end);
-        auto e = mantissa.find_first_of ("eE");
-        bool hugeExponent = e != std::string::npos && mantissa[e + 1] != '-';
-        value = hugeExponent ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    if (std::from_chars (start, end, value, std::chars_format::general).ec == std::errc::result_out_of_range)
+        value = isBeyondOne (start, integerEnd, mantissaEnd, end) ? std::numeric_limits<double>::infinity() : 0.0;
 
     return negative ? -value : value;
 }

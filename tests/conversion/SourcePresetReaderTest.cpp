@@ -511,6 +511,8 @@ TEST (SourceValue, NumbersAreReadExactly)
         { "1e-2147483649",                     0.0 },
         { "1e99999999999999999999",            std::numeric_limits<double>::infinity() },
         { "-1e400",                            -std::numeric_limits<double>::infinity() },
+        { "0.0001e-400",                       0.0 },
+        { "12345e-400",                        0.0 },
         { "4.9e-324",                          4.9e-324 },
         { ".5",                                0.5 },
         { "5.",                                5.0 },
@@ -525,6 +527,14 @@ TEST (SourceValue, NumbersAreReadExactly)
 
     for (auto& c : cases)
         EXPECT_EQ (readSourceNumber (c.text), c.expected) << c.text;
+
+    // Out of range by the number of digits rather than by the exponent.
+    const auto manyDigits = juce::String ("1") + juce::String::repeatedString ("0", 400);
+    EXPECT_EQ (readSourceNumber (manyDigits), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (readSourceNumber (manyDigits + "e-5"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (readSourceNumber ("-" + manyDigits + ".5"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ (readSourceNumber ("0." + juce::String::repeatedString ("0", 400) + "1"), 0.0);
+    EXPECT_EQ (readSourceNumber ("0." + juce::String::repeatedString ("0", 400) + "1e500"), 1e99);
 
     EXPECT_TRUE (std::signbit (readSourceNumber ("-0")));
     EXPECT_TRUE (std::signbit (readSourceNumber ("-0.0e5")));
