@@ -201,15 +201,10 @@ namespace
             return (out.fail() || err.fail()) && result == 0 ? 1 : result;
         }
 
-        void fail (const juce::String& path, const juce::String& problem)
+        /** One line on stderr; the path as raw bytes, as the system named it. */
+        void fail (const std::string& path, const juce::String& problem)
         {
             err << path << ": " << problem << std::endl;
-            status = 1;
-        }
-
-        void fail (const std::string& rawPath, const juce::String& problem)
-        {
-            err << rawPath << ": " << problem << std::endl;
             status = 1;
         }
 
@@ -249,7 +244,7 @@ namespace
 
                 if (! InputListing::list (folder, entries, problem))
                 {
-                    fail (folder.getFullPathName(), problem);
+                    fail (folder.getFullPathName().toStdString(), problem);
                     continue;
                 }
 
@@ -310,7 +305,7 @@ namespace
             juce::String title, message;
 
             if (! convertFile (input.file, title, message, options))
-                fail (input.file.getFullPathName(), title + ": " + message);
+                fail (input.file.getFullPathName().toStdString(), title + ": " + message);
         }
 
         std::ostream& out;

@@ -1,7 +1,6 @@
 #include "PresetFolderWriter.h"
 
 #include <map>
-#include <set>
 #include <string>
 
 #if JUCE_WINDOWS
