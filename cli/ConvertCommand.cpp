@@ -1,6 +1,6 @@
 #include "ConvertCommand.h"
 
-#include "ConvertedPresetWriter.h"
+#include "ConvertedPreset.h"
 #include "InputListing.h"
 #include "PresetConversion.h"
 
@@ -321,16 +321,6 @@ namespace
 int runConvertCommand (const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     return ConvertCommand (out, err).run (args);
-}
-
-int runConvertCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err)
-{
-    std::vector<std::string> raw;
-
-    for (auto& arg : args)
-        raw.push_back (arg.toStdString());
-
-    return runConvertCommand (raw, out, err);
 }
 
 } // namespace zorta

@@ -20,6 +20,4 @@ namespace zorta
 */
 int runConvertCommand (const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-int runConvertCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err);
-
 } // namespace zorta

@@ -1,6 +1,6 @@
 #include "ParameterDispatch.h"
 
-#include "ConvertedPresetWriter.h"
+#include "ConvertedPreset.h"
 #include "InterpolateLogarithmic.h"
 #include "InterpolateQuarticRoot.h"
 #include "SourcePresetReader.h"

@@ -1,6 +1,6 @@
 #include "PresetConversion.h"
 
-#include "ConvertedPresetWriter.h"
+#include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
 #include "PresetFolderWriter.h"
 #include "SourcePresetReader.h"

@@ -42,8 +42,6 @@ public:
     /** Makes every queued preset durable and moves it into place. */
     void flush();
 
-    const juce::File& getFolder() const noexcept    { return folder; }
-
     /** Presets written per sync: bounds the temporaries that exist at once. */
     static constexpr size_t batchSize = 1024;
 

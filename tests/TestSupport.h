@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "ConvertedPresetWriter.h"
+#include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
 #include "PresetConversion.h"
 #include "SourcePresetReader.h"

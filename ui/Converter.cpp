@@ -1,7 +1,7 @@
 #include "Converter.h"
 
 #include "BinaryData.h"
-#include "ConvertedPresetWriter.h"
+#include "ConvertedPreset.h"
 #include "InfoBox.h"
 #include "PresetConversion.h"
 

@@ -126,11 +126,12 @@ TEST (ConvertCommand, AnOutputFolderThatCannotBeMadeIsAnError)
     auto r = run ({ "--output-dir", path (blocker.getChildFile ("out")), path (scratch.write ("a.xml", bank (program ("A", "")))) });
     EXPECT_EQ (r.status, 1);
     EXPECT_TRUE (r.err[0].contains ("\"" + path (blocker) + "\" is not a folder")) << "the real cause: " << r.err[0];
+    EXPECT_TRUE (r.out.joinIntoString ("").isEmpty()) << "nothing is listed when nothing was written";
 
-    // Also when the folder is reached only while writing.
-    auto late = run ({ "-o", path (scratch.file ("fine")), path (scratch.write ("bank.xml", bank (program ("A", "")))) });
-    EXPECT_EQ (late.status, 0);
-    EXPECT_TRUE (r.out.joinIntoString ("").isEmpty());
+    // A missing folder that can be made is made on the first write.
+    auto made = run ({ "-o", path (scratch.file ("new/sub")), path (scratch.write ("bank.xml", bank (program ("A", "")))) });
+    EXPECT_EQ (made.status, 0);
+    EXPECT_EQ (made.out, juce::StringArray ({ path (scratch.file ("new/sub/A.xml")) }));
 }
 
 #if ! JUCE_WINDOWS
@@ -236,7 +237,6 @@ TEST (ConvertCommand, NamesThatAreNotUtf8AreReportedNeverSkippedSilently)
     ScratchFolder scratch;
     auto folder = path (scratch.folder).toStdString() + "/Pr\xe9r\xe9glages";
     ::mkdir (folder.c_str(), 0700);
-    juce::File (juce::String::fromUTF8 (folder.c_str())).getParentDirectory();
     auto good = scratch.write ("Presets/a.xml", bank (program ("A", "")));
     auto badFile = path (scratch.file ("Presets")).toStdString() + "/b\xff.xml";
     juce::File (good).copyFileTo (juce::File (juce::String::fromUTF8 (badFile.c_str())));   // a name that maps somewhere else

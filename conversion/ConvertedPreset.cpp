@@ -1,4 +1,4 @@
-#include "ConvertedPresetWriter.h"
+#include "ConvertedPreset.h"
 
 #include <cmath>
 
