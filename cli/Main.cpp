@@ -2,8 +2,43 @@
 
 #include <iostream>
 
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <csignal>
+ #include <fcntl.h>
+#endif
+
+namespace
+{
+    /** Makes the run independent of the streams the shell gave it. A reader that goes
+        away (`| head`) fails the writes to that stream, which fails the run, instead of
+        killing the process between two batches of presets. A descriptor 0, 1 or 2 that
+        is closed is opened on the null device before any file is, so that no input or
+        lock file takes its number: the framework's file stream takes descriptor 0 for
+        "no file", and a line meant for the terminal would land in a preset.
+        False when that cannot be made sure of.
+    */
+    bool guardStandardStreams()
+    {
+       #if ! JUCE_WINDOWS
+        std::signal (SIGPIPE, SIG_IGN);
+
+        // open gives the lowest free number, and those below fd are open by now.
+        for (int fd = 0; fd <= 2; ++fd)
+            if (::fcntl (fd, F_GETFD) == -1 && errno == EBADF
+                 && ::open ("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
+                return false;
+       #endif
+
+        return true;
+    }
+}
+
 int main (int argc, char* argv[])
 {
+    if (! guardStandardStreams())
+        return 1;
+
     std::vector<std::string> args (argv + 1, argv + argc);
     auto status = zorta::runConvertCommand (args, std::cout, std::cerr);
 
