@@ -210,15 +210,17 @@ namespace
 
         void collect (const std::string& typed)
         {
+            // Checked as written: "missing/../a.xml" or "a.xml/" are no paths to the system.
             juce::String problem;
-            auto path = InputListing::resolve (typed, problem);
+            auto kind = InputListing::kindOf (typed, problem);
+            auto path = kind == Kind::missing ? juce::File() : InputListing::resolve (typed, problem);
 
             if (path == juce::File())
                 return fail (typed, problem);
 
-            switch (InputListing::kindOf (path))
+            switch (kind)
             {
-                case Kind::missing:     return fail (typed, "No such file or folder");
+                case Kind::missing:     return;
                 case Kind::file:        inputs.push_back ({ path, {}, {} }); return;
                 case Kind::folder:
                 case Kind::folderLink:  return collectFolder (path);

@@ -1,6 +1,8 @@
 #include "InputListing.h"
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
  #include <cerrno>
  #include <climits>
  #include <cstdlib>
@@ -23,11 +25,30 @@ bool isValidName (const std::string& name)
 #if JUCE_WINDOWS
 // Windows resolves ".." in a path by its text, as the framework's File does, and hands
 // out names as UTF-16, which always convert.
-Kind kindOf (const juce::File& path)
+namespace
 {
-    if (path.isDirectory())      return path.isSymbolicLink() ? Kind::folderLink : Kind::folder;
-    if (path.existsAsFile())     return Kind::file;
-    return path.exists() ? Kind::other : Kind::missing;
+    Kind kindOfFile (const juce::File& path)
+    {
+        if (path.isDirectory())      return path.isSymbolicLink() ? Kind::folderLink : Kind::folder;
+        if (path.existsAsFile())     return Kind::file;
+        return path.exists() ? Kind::other : Kind::missing;
+    }
+}
+
+Kind kindOf (const std::string& typed, juce::String& reason)
+{
+    auto text = juce::String::fromUTF8 (typed.data(), (int) typed.size());
+
+    if (::GetFileAttributesW (text.toWideCharPointer()) == INVALID_FILE_ATTRIBUTES)
+    {
+        wchar_t message[512] = {};
+        ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ::GetLastError(),
+                          0, message, (DWORD) juce::numElementsInArray (message), nullptr);
+        reason = juce::String (message).trimEnd().trimCharactersAtEnd (".");
+        return Kind::missing;
+    }
+
+    return kindOfFile (resolve (typed, reason));
 }
 
 juce::File resolve (const std::string& typed, juce::String& problem)
@@ -55,7 +76,7 @@ bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& 
     for (auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
     {
         auto f = entry.getFile();
-        entries.push_back ({ f.getFileName().toStdString(), true, kindOf (f) });
+        entries.push_back ({ f.getFileName().toStdString(), true, kindOfFile (f) });
     }
 
     return true;
@@ -71,14 +92,57 @@ namespace
     }
 }
 
-Kind kindOf (const juce::File& path)
+Kind kindOf (const std::string& typed, juce::String& reason)
 {
     struct stat info;
 
-    if (::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
+    if (::stat (typed.c_str(), &info) != 0)
+    {
+        reason = juce::String (std::strerror (errno));
         return Kind::missing;
+    }
 
     return kindOfMode (info.st_mode);
+}
+
+namespace
+{
+    /** An existing path followed by names that do not exist yet, as the system would
+        walk them: only a folder has names below it, and no step leads out of a folder
+        that does not exist.
+    */
+    juce::File followedBy (const std::string& existing, const std::vector<std::string>& rest, juce::String& problem)
+    {
+        struct stat info;
+
+        if (! rest.empty() && ::stat (existing.c_str(), &info) == 0 && ! S_ISDIR (info.st_mode))
+        {
+            problem = "\"" + juce::String::fromUTF8 (existing.c_str()) + "\" is not a folder";
+            return {};
+        }
+
+        auto result = existing;
+
+        for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+        {
+            if (*it == "..")
+            {
+                problem = juce::String (std::strerror (ENOENT));
+                return {};
+            }
+
+            if (*it != "." && ! it->empty())
+                result += (result.back() == '/' ? "" : "/") + *it;
+        }
+
+        if (! isValidName (result))
+        {
+            problem = "the path is not valid UTF-8";
+            return {};
+        }
+
+        return juce::File (juce::String::fromUTF8 (result.data(), (int) result.size()));
+    }
 }
 
 juce::File resolve (const std::string& typed, juce::String& problem)
@@ -100,39 +164,14 @@ juce::File resolve (const std::string& typed, juce::String& problem)
 
     // The system resolves what exists (".." after a link steps to the link target's
     // parent); the rest, which cannot hold links, is taken by its text.
-    std::vector<std::string> rest;
+    std::vector<std::string> rest;  // last name first; "" for a "/" at the end
 
     for (;;)
     {
         char resolved[PATH_MAX];
 
         if (::realpath (path.c_str(), resolved) != nullptr)
-        {
-            std::string result (resolved);
-            struct stat info;
-
-            if (! rest.empty() && ::stat (resolved, &info) == 0 && ! S_ISDIR (info.st_mode))
-            {
-                problem = "\"" + juce::String::fromUTF8 (resolved) + "\" is not a folder";
-                return {};
-            }
-
-            for (auto it = rest.rbegin(); it != rest.rend(); ++it)
-            {
-                if (*it == "..")
-                    result = result.substr (0, juce::jmax ((size_t) 1, result.rfind ('/')));
-                else if (*it != "." && ! it->empty())
-                    result += (result.back() == '/' ? "" : "/") + *it;
-            }
-
-            if (! isValidName (result))
-            {
-                problem = "the path is not valid UTF-8";
-                return {};
-            }
-
-            return juce::File (juce::String::fromUTF8 (result.data(), (int) result.size()));
-        }
+            return followedBy (resolved, rest, problem);
 
         if (errno != ENOENT && errno != ENOTDIR)
         {
@@ -140,14 +179,11 @@ juce::File resolve (const std::string& typed, juce::String& problem)
             return {};
         }
 
-        while (path.size() > 1 && path.back() == '/')
-            path.pop_back();
-
         auto slash = path.rfind ('/');
 
         if (slash == std::string::npos || path.size() <= 1)
         {
-            problem = "No such file or folder";
+            problem = juce::String (std::strerror (ENOENT));
             return {};
         }
 

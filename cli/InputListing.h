@@ -16,12 +16,17 @@ namespace InputListing
 {
     enum class Kind { missing, file, folder, folderLink, other };
 
-    /** The kind of what a path names, following a link at the end of it. */
-    Kind kindOf (const juce::File& path);
+    /** The kind of what the user typed names, as the system opens the path as written
+        (relative to the working folder, following a link at the end of it): missing
+        with the system's own reason, as cat or ls give it, when it cannot.
+    */
+    Kind kindOf (const std::string& typed, juce::String& reason);
 
     /** An absolute path for what the user typed: relative to the working folder, with
         ".." stepping to the parent the system would step to (through symbolic links),
-        and "~" an ordinary name. Empty when the text cannot name a path here.
+        and "~" an ordinary name. What does not exist yet may follow what exists, as
+        long as the system could walk it once made: empty, with the reason, after a
+        file or with ".." after a missing name, or when the text cannot name a path here.
     */
     juce::File resolve (const std::string& typed, juce::String& problem);
 

@@ -201,10 +201,27 @@ TEST (ConvertCommand, PathsAreTakenAsTheShellGaveThem)
     auto out = scratch.file ("out");
     auto outArg = path (out).toStdString();
 
-    // Missing, empty, and not a regular file.
-    auto missing = runRaw ({ "-o", outArg, path (scratch.file ("missing.xml")).toStdString() });
-    EXPECT_EQ (missing.status, 1);
-    EXPECT_EQ (missing.err, juce::StringArray ({ path (scratch.file ("missing.xml")) + ": No such file or folder" }));
+    // What the system cannot open as written is refused with its reason, as cat gives it,
+    // even where reading the text alone would find a file.
+    auto base = path (scratch.folder).toStdString();
+    scratch.write ("bank.xml", bank (program ("Bank", "")));
+
+    for (auto [typed, reason] : { std::pair<std::string, juce::String> { "/missing.xml", "No such file or directory" },
+                                  { "/missing/../bank.xml", "No such file or directory" },
+                                  { "/bank.xml/", "Not a directory" },
+                                  { "/bank.xml/../bank.xml", "Not a directory" } })
+    {
+        auto refused = runRaw ({ "-o", outArg, base + typed });
+        EXPECT_EQ (refused.status, 1) << typed;
+        EXPECT_EQ (refused.err, juce::StringArray ({ juce::String (base + typed) + ": " + reason }));
+        EXPECT_FALSE (out.exists()) << typed;
+    }
+
+    // The output folder is walked the same way.
+    auto outMissing = runRaw ({ "-o", base + "/missing/../out", base + "/bank.xml" });
+    EXPECT_EQ (outMissing.status, 1);
+    EXPECT_EQ (outMissing.err, juce::StringArray ({ juce::String ("zorta-convert: " + base + "/missing/../out: No such file or directory") }));
+    EXPECT_FALSE (out.exists());
 
     ::mkfifo (path (scratch.file ("fifo.xml")).toRawUTF8(), 0600);
     auto fifo = runRaw ({ "-o", outArg, path (scratch.file ("fifo.xml")).toStdString() });
