@@ -229,7 +229,7 @@ namespace
         }
 
         /** The .xml files of a folder (and of its subfolders, when recursive), in a
-            stable order: by relative path.
+            stable order: by relative path in the output folder.
         */
         void collectFolder (const juce::File& top)
         {
@@ -241,38 +241,24 @@ namespace
                 auto [folder, relative] = folders.back();
                 folders.pop_back();
 
-                std::vector<InputListing::Entry> entries;
-                juce::String problem;
+                juce::StringArray subfolders;
 
-                if (! InputListing::list (folder, entries, problem))
+                for (auto& file : listFolder (folder, subfolders))
+                    found.push_back ({ file, relative, joined (relative, file.getFileName()) });
+
+                // Names every system takes, none shared by two subfolders.
+                auto mirrored = presetFolderNames (subfolders);
+
+                for (int i = 0; i < subfolders.size(); ++i)
                 {
-                    fail (folder.getFullPathName().toStdString(), problem);
-                    continue;
-                }
+                    auto subfolder = childOf (folder, subfolders[i]);
 
-                for (auto& entry : entries)
-                {
-                    bool isXml = hasXmlExtension (entry.name);
-                    bool wanted = (entry.kind == Kind::file && isXml) || (recursive && entry.kind == Kind::folder);
-
-                    if (! wanted)
-                        continue;
-
-                    if (! entry.validName)
-                    {
-                        fail (folder.getFullPathName().toStdString() + "/" + entry.name,
-                              "the name is not valid UTF-8, so its presets cannot be named: not converted");
-                        continue;
-                    }
-
-                    auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
-                    auto file = juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
-                    auto relativePath = relative.isEmpty() ? name : relative + "/" + name;
-
-                    if (entry.kind == Kind::folder)
-                        folders.push_back ({ file, relativePath });
+                    if (mirrored[i].isEmpty())
+                        fail (subfolder.getFullPathName().toStdString(),
+                              "its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
+                                + "\" with another folder's: not converted");
                     else
-                        found.push_back ({ file, relative, relativePath });
+                        folders.push_back ({ subfolder, joined (relative, mirrored[i]) });
                 }
             }
 
@@ -282,6 +268,55 @@ namespace
             });
 
             inputs.insert (inputs.end(), found.begin(), found.end());
+        }
+
+        /** The .xml files of one folder, and the names of its subfolders when recursive. */
+        std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders)
+        {
+            std::vector<InputListing::Entry> entries;
+            std::vector<juce::File> files;
+            juce::String problem;
+
+            if (! InputListing::list (folder, entries, problem))
+            {
+                fail (folder.getFullPathName().toStdString(), problem);
+                return files;
+            }
+
+            for (auto& entry : entries)
+            {
+                bool wanted = (entry.kind == Kind::file && hasXmlExtension (entry.name))
+                                || (recursive && entry.kind == Kind::folder);
+
+                if (! wanted)
+                    continue;
+
+                if (! entry.validName)
+                {
+                    fail (folder.getFullPathName().toStdString() + "/" + entry.name,
+                          "the name is not valid UTF-8, so its presets cannot be named: not converted");
+                    continue;
+                }
+
+                auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
+
+                if (entry.kind == Kind::folder)
+                    subfolders.add (name);
+                else
+                    files.push_back (childOf (folder, name));
+            }
+
+            return files;
+        }
+
+        static juce::File childOf (const juce::File& folder, const juce::String& name)
+        {
+            return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
+        }
+
+        static juce::String joined (const juce::String& relative, const juce::String& name)
+        {
+            return relative.isEmpty() ? name : relative + "/" + name;
         }
 
         void convert (const Input& input)

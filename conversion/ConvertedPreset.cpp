@@ -1,6 +1,7 @@
 #include "ConvertedPreset.h"
 
 #include <cmath>
+#include <map>
 
 namespace zorta
 {
@@ -78,13 +79,11 @@ namespace
     }
 
     /** A name too long for the file system could never be written: it is cut, between
-        two characters, to what fits beside ".xml". Counting UTF-8 bytes gives the same
-        names on every system, as no character takes more UTF-16 units than bytes.
+        two characters, to maxStemBytes. Counting UTF-8 bytes gives the same names on
+        every system, as no character takes more UTF-16 units than bytes.
     */
-    juce::String shortenedToFit (const juce::String& stem)
+    juce::String shortenedToFit (const juce::String& stem, size_t maxStemBytes)
     {
-        constexpr size_t maxStemBytes = maxFileNameBytes - 4;
-
         if (stem.getNumBytesAsUTF8() <= maxStemBytes)
             return stem;
 
@@ -107,21 +106,58 @@ namespace
     }
 }
 
+namespace
+{
+    /** name as an ordinary name of a file or folder on every system, of at most maxBytes. */
+    juce::String legalName (const juce::String& name, size_t maxBytes)
+    {
+        // Separators and what Windows forbids in a name are replaced everywhere, so that
+        // a library gives the same names on every system, and what is converted can be
+        // copied to the computer the new plug-in runs on.
+        juce::String legal;
+        legal.preallocateBytes (name.getNumBytesAsUTF8());
+
+        for (auto c : name)
+            legal << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
+
+        if (auto deviceNameLength = windowsDeviceNameLength (legal))
+            legal = legal.replaceSection (deviceNameLength, 0, "_");
+
+        return shortenedToFit (legal, maxBytes);
+    }
+}
+
 juce::String presetFileName (const juce::String& programName)
 {
-    // Separators and what Windows forbids in a name are replaced everywhere, so that a
-    // bank gives the same file names on every system, and the presets can be copied
-    // to the computer the new plug-in runs on.
-    juce::String name;
-    name.preallocateBytes (programName.getNumBytesAsUTF8());
+    return legalName (programName, maxFileNameBytes - 4) + ".xml";
+}
 
-    for (auto c : programName)
-        name << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
+juce::String presetFolderName (const juce::String& folderName)
+{
+    auto name = legalName (folderName, maxFileNameBytes);
 
-    if (auto deviceNameLength = windowsDeviceNameLength (name))
-        name = name.replaceSection (deviceNameLength, 0, "_");
+    // Windows drops the spaces and dots a name ends with (".xml" keeps preset names
+    // clear of it): "Halls." would become another folder's name there.
+    auto kept = name.trimCharactersAtEnd (" .").length();
+    return name.substring (0, kept) + juce::String::repeatedString ("_", name.length() - kept);
+}
 
-    return shortenedToFit (name) + ".xml";
+juce::StringArray presetFolderNames (const juce::StringArray& folderNames)
+{
+    juce::StringArray names;
+    std::map<juce::String, int> uses;
+
+    for (auto& folderName : folderNames)
+    {
+        names.add (presetFolderName (folderName));
+        ++uses[names[names.size() - 1]];
+    }
+
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i] != folderNames[i] && uses[names[i]] > 1)
+            names.set (i, {});
+
+    return names;
 }
 
 juce::File getPresetFile (const juce::File& folder, const juce::String& programName)

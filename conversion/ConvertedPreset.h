@@ -31,6 +31,18 @@ constexpr size_t maxFileNameBytes = 255;
 */
 juce::String presetFileName (const juce::String& programName);
 
+/** The name of the output folder's subfolder that takes the presets of a library's
+    subfolder: the folder's name under the rules of presetFileName (without ".xml"),
+    and with the spaces and dots it ends with replaced, which Windows would drop.
+*/
+juce::String presetFolderName (const juce::String& folderName);
+
+/** The presetFolderName of each of the subfolders of one folder, in the same order,
+    or "" for one whose name had to change and then equals another's: its presets
+    cannot go anywhere without mixing with another folder's.
+*/
+juce::StringArray presetFolderNames (const juce::StringArray& folderNames);
+
 /** The file a program's preset is written to: directly inside folder, whatever the
     program is called (a name such as "..", "~" or "a/b" names no other folder).
 */
