@@ -298,4 +298,26 @@ TEST (ConvertCommand, InputsAreSafeFromTheRunItself)
     EXPECT_EQ (again.status, 0);
     EXPECT_EQ (again.out.size(), 1);
 }
+
+TEST (ConvertCommand, MirroredFoldersGetNamesEverySystemTakes)
+{
+    ScratchFolder scratch;
+    scratch.write ("lib/line\nbreak/a.xml", bank (program ("A", "")));
+    scratch.write ("lib/CON/b.xml", bank (program ("B", "")));
+    scratch.write ("lib/x_y/c.xml", bank (program ("C", "")));
+    scratch.write ("lib/x:y/Deep/d.xml", bank (program ("D", "")));   // would join x_y
+    auto out = scratch.file ("out");
+
+    auto r = run ({ "-r", "-o", path (out), path (scratch.file ("lib")) });
+
+    EXPECT_EQ (r.status, 1);
+    EXPECT_EQ (r.out, juce::StringArray (path (out) + "/CON_/B.xml", path (out) + "/line_break/A.xml", path (out) + "/x_y/C.xml"));
+
+    for (auto& line : r.out)
+        EXPECT_TRUE (juce::File (line).existsAsFile()) << "one existing path per line: " << line;
+
+    EXPECT_EQ (r.err, juce::StringArray ({ path (scratch.file ("lib/x:y")) + ": its presets would share the output "
+                                           "subfolder \"x_y\" with another folder's: not converted" }));
+    EXPECT_EQ (treeOf (out), juce::StringArray ({ "CON_/B.xml", "line_break/A.xml", "x_y/C.xml" }));
+}
 #endif

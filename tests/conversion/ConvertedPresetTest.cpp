@@ -103,6 +103,34 @@ TEST (PresetFiles, ProgramNamesBecomeFilesDirectlyInTheOutputFolder)
     EXPECT_EQ (fileNamesIn (scratch.folder), juce::StringArray ({ "names.xml", "out" })) << "nothing outside the output folder";
 }
 
+TEST (PresetFiles, LibraryFoldersGetTheNamesPresetsGet)
+{
+    const struct { juce::String folderName, presetFolder; } cases[] = {
+        { "Halls",                "Halls" },
+        { "line\nbreak",          "line_break" },
+        { "tab\there\r",          "tab_here_" },
+        { "what? <yes>: \"*|\\",  "what_ _yes__ ____" },
+        { "CON",                  "CON_" },
+        { "lpt1.old",             "lpt1_.old" },
+        { "CONSOLE",              "CONSOLE" },
+        // Windows drops a final space or dot, which would make it another folder's name.
+        { "Halls.",               "Halls_" },
+        { "Halls .",              "Halls__" },
+        { "...",                  "___" },
+        { "Aux. ",                "Aux___" },
+        { ".hidden",              ".hidden" },
+        { juce::String::repeatedString ("a", 255), juce::String::repeatedString ("a", 255) },
+        { "NUL." + juce::String::repeatedString ("a", 251), "NUL_." + juce::String::repeatedString ("a", 250) },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (presetFolderName (c.folderName), c.presetFolder) << c.folderName;
+
+    // A renamed folder never joins another: the one named so already keeps the name.
+    EXPECT_EQ (presetFolderNames ({ "a\nb", "a_b", "c?d", "c\td", "e:f", "g" }),
+               juce::StringArray ({ "", "a_b", "", "", "e_f", "g" }));
+}
+
 TEST (PresetFiles, SameNameTwiceAndConvertingTwiceLeaveTheLaterContent)
 {
     ScratchFolder scratch;
