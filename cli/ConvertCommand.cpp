@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include "CommandLineOptions.h"
 #include "ConvertedPreset.h"
 #include "InputListing.h"
 #include "PresetConversion.h"
@@ -14,34 +15,6 @@ namespace zorta
 namespace
 {
     using InputListing::Kind;
-
-    const char* const usage = "usage: zorta-convert [-r] [-n] [-o DIR] PATH...";
-
-    const char* const help =
-        "Converts old Velmont Reverb preset files into Velmont Reverb 2 presets, one file\n"
-        "per program, named after the program.\n"
-        "\n"
-        "  PATH                  a preset file (converted whatever its name), or a folder\n"
-        "                        whose files ending in .xml are converted, sorted by name\n"
-        "  -r, --recursive       also convert the .xml files in every subfolder of a\n"
-        "                        folder PATH, sorted by relative path; the presets of a\n"
-        "                        file in subfolder S go into subfolder S of the output\n"
-        "                        folder (links to folders are not followed)\n"
-        "  -o, --output-dir DIR  where to write the presets (created when missing); by\n"
-        "                        default Documents/Kavrel/Velmont Reverb 2/User Presets/Converted\n"
-        "  -n, --dry-run         read and convert everything, but write nothing: list the\n"
-        "                        presets that would be written and the files that would\n"
-        "                        be rejected\n"
-        "  --help                show this text\n"
-        "  --version             show the version\n"
-        "\n"
-        "Prints the path of every preset written, one per line as it is written, and one\n"
-        "line per file that failed on standard error. A preset never replaces a file\n"
-        "that is still to be read in the same run. Exit status: 0 all converted, 1 some\n"
-        "file or preset failed, 2 usage error.\n"
-        "\n"
-        "Example: convert a whole library, keeping its folders:\n"
-        "  zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
 
     /** Ends in ".xml", any letter case, read on the raw bytes of the name. */
     bool hasXmlExtension (const std::string& name)
@@ -89,63 +62,12 @@ namespace
         int run (const std::vector<std::string>& args)
         {
             std::vector<std::string> paths;
-            std::string outputDir;
-            bool hasOutputDir = false, optionsEnded = false;
 
-            for (size_t i = 0; i < args.size(); ++i)
-            {
-                auto& arg = args[i];
-
-                if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
+            if (auto ended = parseCommandLine (args, options(), paths, [this] (const std::string& unknown)
                 {
-                    paths.push_back (arg);
-                }
-                else if (arg == "--")
-                {
-                    optionsEnded = true;
-                }
-                else if (arg == "--help")
-                {
-                    out << usage << "\n\n" << help;
-                    return finish (0);
-                }
-                else if (arg == "--version")
-                {
-                    out << ZORTA_PRODUCT_NAME << " " << ZORTA_VERSION << "\n";
-                    return finish (0);
-                }
-                else if (arg == "-r" || arg == "--recursive")
-                {
-                    recursive = true;
-                }
-                else if (arg == "-n" || arg == "--dry-run")
-                {
-                    dryRun = true;
-                }
-                else if (arg == "-o" || arg == "--output-dir" || arg.rfind ("--output-dir=", 0) == 0)
-                {
-                    if (arg.find ('=') != std::string::npos)
-                        outputDir = arg.substr (arg.find ('=') + 1);
-                    else if (i + 1 < args.size())
-                        outputDir = args[++i];
-                    else
-                        return usageError ("--output-dir needs a folder");
-
-                    if (outputDir.empty())
-                        return usageError ("--output-dir needs a folder");
-
-                    hasOutputDir = true;
-                }
-                else if (arg.size() > 2 && arg[1] != '-' && arg.find_first_not_of ("rn", 1) == std::string::npos)
-                {
-                    recursive = recursive || arg.find ('r') != std::string::npos;
-                    dryRun = dryRun || arg.find ('n') != std::string::npos;
-                }
-                else
-                {
-                    return usageError ("unknown option " + juce::String::fromUTF8 (arg.data(), (int) arg.size()));
-                }
-            }
+                    return usageError ("unknown option " + juce::String::fromUTF8 (unknown.data(), (int) unknown.size()));
+                }))
+                return *ended;
 
             if (paths.empty())
                 return usageError ("no preset file or folder given");
@@ -154,7 +76,7 @@ namespace
                 if (path.empty())
                     return usageError ("an empty PATH names no file or folder");
 
-            if (hasOutputDir)
+            if (! outputDir.empty())
             {
                 juce::String problem;
                 outputFolder = InputListing::resolve (outputDir, problem);
@@ -185,9 +107,58 @@ namespace
         }
 
     private:
+        CommandLineOptions options()
+        {
+            return {
+                { 'r', "recursive", "",
+                  "also convert the .xml files in every subfolder of a\n"
+                  "folder PATH, sorted by relative path; the presets of a\n"
+                  "file in subfolder S go into subfolder S of the output\n"
+                  "folder (links to folders are not followed)",
+                  [this] (auto&) { recursive = true; return std::optional<int>(); } },
+                { 'o', "output-dir", "DIR",
+                  "where to write the presets (created when missing); by\n"
+                  "default Documents/Kavrel/Velmont Reverb 2/User Presets/Converted",
+                  [this] (auto& value)
+                  {
+                      outputDir = value;
+                      return value.empty() ? usageError ("--output-dir needs a folder") : std::optional<int>();
+                  } },
+                { 'n', "dry-run", "",
+                  "read and convert everything, but write nothing: list the\n"
+                  "presets that would be written and the files that would\n"
+                  "be rejected",
+                  [this] (auto&) { dryRun = true; return std::optional<int>(); } },
+                { '\0', "help", "", "show this text",
+                  [this] (auto&) { out << usage() << "\n\n" << help(); return std::optional<int> (finish (0)); } },
+                { '\0', "version", "", "show the version",
+                  [this] (auto&) { out << ZORTA_PRODUCT_NAME << " " << ZORTA_VERSION << "\n"; return std::optional<int> (finish (0)); } },
+            };
+        }
+
+        std::string usage()     { return "usage: zorta-convert " + usageOf (options()) + " PATH..."; }
+
+        std::string help()
+        {
+            return "Converts old Velmont Reverb preset files into Velmont Reverb 2 presets, one file\n"
+                   "per program, named after the program.\n"
+                   "\n"
+                 + describe ({ { "PATH", "a preset file (converted whatever its name), or a folder\n"
+                                         "whose files ending in .xml are converted, sorted by name" } },
+                             options())
+                 + "\n"
+                   "Prints the path of every preset written, one per line as it is written, and one\n"
+                   "line per file that failed on standard error. A preset never replaces a file\n"
+                   "that is still to be read in the same run. Exit status: 0 all converted, 1 some\n"
+                   "file or preset failed, 2 usage error.\n"
+                   "\n"
+                   "Example: convert a whole library, keeping its folders:\n"
+                   "  zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
+        }
+
         int usageError (const juce::String& problem)
         {
-            err << "zorta-convert: " << problem << "\n" << usage << std::endl;
+            err << "zorta-convert: " << problem << "\n" << usage() << std::endl;
             return finish (2);
         }
 
@@ -348,6 +319,7 @@ namespace
         std::ostream& out;
         std::ostream& err;
         bool recursive = false, dryRun = false;
+        std::string outputDir;
         juce::File outputFolder;
         std::vector<Input> inputs;
         UnreadInputs unread;

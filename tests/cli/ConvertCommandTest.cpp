@@ -70,6 +70,23 @@ TEST (ConvertCommand, HelpAndVersion)
     EXPECT_EQ (help.status, 0);
     EXPECT_EQ (help.out[0], "usage: zorta-convert [-r] [-n] [-o DIR] PATH...");
 
+    // Every way of writing an option that --help shows is one the parser takes.
+    juce::StringArray shown;
+
+    for (auto& line : help.out)
+        if (line.startsWith ("  -"))
+            for (auto& names : juce::StringArray::fromTokens (line.trim().upToFirstOccurrenceOf ("  ", false, false), ",", ""))
+                shown.add (names.trim());
+
+    EXPECT_EQ (shown, juce::StringArray ({ "-r", "--recursive", "-o", "--output-dir DIR", "-n", "--dry-run", "--help", "--version" }));
+
+    for (auto& names : shown)
+    {
+        auto args = juce::StringArray::fromTokens (names, false);
+        args.addArray ({ "-n", "missing.xml" });
+        EXPECT_NE (run (args).status, 2) << names;
+    }
+
     auto version = run ({ "--version" });
     EXPECT_EQ (version.status, 0);
     EXPECT_EQ (version.out, juce::StringArray ({ "Zorta Preset Converter 1.0.1" }));

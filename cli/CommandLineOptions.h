@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorta
+{
+
+/** One option of a command line, declared once: how it is written, what --help says of
+    it, and what it does, side by side (as the framework's ConsoleApplication keeps a
+    command's help beside its handler), so that the parser and --help cannot drift apart.
+*/
+struct CommandLineOption
+{
+    char shortName;             // '\0' when it has none
+    std::string longName;       // without its "--"
+    std::string valueName;      // "" for a switch; else "-o DIR", "--output-dir DIR" or "--output-dir=DIR"
+    std::string help;           // its lines, each fitting beside the names in 80 columns
+
+    /** Applies the option ("" for a value that is missing), and returns an exit status
+        when the run ends here (--help, or a value that will not do).
+    */
+    std::function<std::optional<int> (const std::string& value)> apply;
+};
+
+using CommandLineOptions = std::vector<CommandLineOption>;
+
+/** Applies the options in args in their order and collects the other arguments, raw
+    bytes as the shell gave them. "--" ends the options, "-" is an argument, switches
+    may be grouped ("-rn"). Returns an exit status when the run ends here: the first
+    option that ends it, or what unknownOption returns for an argument no option
+    declares.
+*/
+std::optional<int> parseCommandLine (const std::vector<std::string>& args, const CommandLineOptions& options,
+                                     std::vector<std::string>& arguments,
+                                     const std::function<int (const std::string& unknown)>& unknownOption);
+
+/** The options for a usage line: "[-r] [-n] [-o DIR]", switches first. */
+std::string usageOf (const CommandLineOptions& options);
+
+/** The lines of --help for the options, in their order, after the given rows of
+    arguments (names, help).
+*/
+std::string describe (const std::vector<std::pair<std::string, std::string>>& arguments, const CommandLineOptions& options);
+
+} // namespace zorta
