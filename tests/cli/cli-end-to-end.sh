@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built zorta-convert as a user would and checks its streams and exit status.
 set -u
-exe=$1
+exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")   # the checks run it from other folders
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -42,6 +42,52 @@ check "$("$exe" -o "$work/full" "" 2>&1 >/dev/null | head -1)" "zorta-convert: a
 # Each preset is listed as it is written.
 "$exe" -o "$work/listed" "$work/bank.xml" > "$work/listed.txt"
 check "$(cat "$work/listed.txt")" "$work/listed/Hall.xml" "stdout lists the preset"
+
+# A reader that goes away does not stop the run: every preset is written, the run
+# fails, and no lock is left. The list is longer than a pipe holds, so writes must fail.
+{
+    echo '<?xml version="1.0" encoding="UTF-8"?><VelmontReverbBank><info creator="Velmont Reverb"/><programs>'
+    for i in $(seq 1 3000); do
+        echo "<program><name value=\"A program with a long name to fill the pipe $i\"/><modules/></program>"
+    done
+    echo '</programs></VelmontReverbBank>'
+} > "$work/big.xml"
+"$exe" -o "$work/piped" "$work/big.xml" 2>"$work/err" | head -1 >/dev/null; rc=${PIPESTATUS[0]}
+check "$rc" 1 "exit status when the reader of stdout went away"
+check "$(ls "$work/piped" | wc -l)" 3000 "presets written when the reader of stdout went away"
+check "$(ls -A "$work/piped" | grep -c '^\.zorta-convert-')" 0 "lock and temporaries left when the reader of stdout went away"
+"$exe" -o "$work/piped2" "$work/bad.xml" "$work/big.xml" 2>&1 >/dev/null | true; rc=${PIPESTATUS[0]}
+check "$rc" 1 "exit status when the reader of stderr went away"
+check "$(ls "$work/piped2" | wc -l)" 3000 "presets written when the reader of stderr went away"
+
+# Closed standard descriptors: no input or preset takes their numbers.
+"$exe" -o "$work/closed0" "$work/bank.xml" <&- >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "0:$work/closed0/Hall.xml:" "a run with standard input closed"
+"$exe" -o "$work/closed1" "$work/bad.xml" "$work/bank.xml" >&- 2>"$work/err"; rc=$?
+check "$rc" 1 "exit status with standard output closed"
+cmp -s "$fixtures/Hall-converted.xml" "$work/closed1/Hall.xml"; check "$?" 0 "bytes of a preset written with standard output closed"
+"$exe" -o "$work/closed2" "$work/bad.xml" "$work/bank.xml" <&- >"$work/stdout.txt" 2>&-; rc=$?
+check "$rc:$(cat "$work/stdout.txt")" "1:$work/closed2/Hall.xml" "a run with standard input and error closed"
+cmp -s "$fixtures/Hall-converted.xml" "$work/closed2/Hall.xml"; check "$?" 0 "bytes of a preset written with standard error closed"
+
+# A path the system cannot open as written is refused with the reason cat gives.
+for typed in "missing/../bank.xml" "bank.xml/" "bank.xml/../bank.xml"; do
+    reason=$(cd "$work" && cat "$typed" 2>&1 >/dev/null); reason=${reason#cat: }
+    (cd "$work" && "$exe" -o refused "$typed" >"$work/stdout.txt" 2>"$work/err"); rc=$?
+    check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "1::$reason" "$typed refused as the system refuses it"
+done
+[ ! -e "$work/refused" ]; check "$?" 0 "nothing written for refused paths"
+
+# A mirrored folder whose name holds a line break: one existing path per line.
+mkdir -p "$work/lib/Line
+break"
+cp "$work/bank.xml" "$work/lib/Line
+break/a.xml"
+"$exe" -r -o "$work/mirrored" "$work/lib" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "0:$work/mirrored/Line_break/Hall.xml:" "a mirrored folder with a line break"
+while IFS= read -r line; do
+    [ -f "$line" ]; check "$?" 0 "listed path exists: $line"
+done < "$work/stdout.txt"
 
 if [ $fail -eq 0 ]; then echo "cli end-to-end: all checks passed"; fi
 exit $fail
