@@ -114,7 +114,8 @@ namespace
                   "also convert the .xml files in every subfolder of a\n"
                   "folder PATH, sorted by relative path; the presets of a\n"
                   "file in subfolder S go into subfolder S of the output\n"
-                  "folder (links to folders are not followed)",
+                  "folder, named as presets are (links to folders are not\n"
+                  "followed)",
                   [this] (auto&) { recursive = true; return std::optional<int>(); } },
                 { 'o', "output-dir", "DIR",
                   "where to write the presets (created when missing); by\n"
