@@ -107,6 +107,7 @@ namespace
         }
 
     private:
+        /** Every option, once: the parser, the usage line and --help all read this. */
         CommandLineOptions options()
         {
             return {
@@ -192,7 +193,7 @@ namespace
 
             switch (kind)
             {
-                case Kind::missing:     return;
+                case Kind::missing:     return;     // reported above, with the reason
                 case Kind::file:        inputs.push_back ({ path, {}, {} }); return;
                 case Kind::folder:
                 case Kind::folderLink:  return collectFolder (path);
