@@ -50,6 +50,14 @@ out=$(run "$convert_exe" --output-dir "$(winepath -w "$work/devices")" "$(winepa
 [ $status -eq 0 ] && cmp -s "$fixtures/Hall-converted.xml" "$work/devices/CON_.xml" && cmp -s "$fixtures/Hall-converted.xml" "$work/devices/lpt1_.old.xml"
 check $? "programs named CON and lpt1.old are written as ordinary files"
 
+# A PATH the system cannot open is reported with the system's own reason, not converted.
+for typed in "$(winepath -w "$work/missing.xml")" "$(winepath -w "$work/hall.xml")\\"; do
+    out=$(run "$convert_exe" --output-dir "$(winepath -w "$work/refused")" "$typed" 2>"$work/err"); status=$?
+    err=$(tr -d '\r' < "$work/err"); reason=${err#"$typed: "}
+    [ $status -eq 1 ] && [ -z "$out" ] && [ "$reason" != "$err" ] && [ -n "$reason" ] && [ ! -e "$work/refused" ]
+    check $? "$typed is refused with the system's reason ($err)"
+done
+
 if [ -n "$linux_convert" ] && [ -x "$linux_convert" ]; then
     "$linux_convert" --output-dir "$work/linux" "$fixtures/varied.xml" >/dev/null
     run "$convert_exe" --output-dir "$(winepath -w "$work/windows")" "$(winepath -w "$fixtures/varied.xml")" >/dev/null
