@@ -104,10 +104,7 @@ namespace
 
         return juce::String (start, end);
     }
-}
 
-namespace
-{
     /** name as an ordinary name of a file or folder on every system, of at most maxBytes. */
     juce::String legalName (const juce::String& name, size_t maxBytes)
     {
