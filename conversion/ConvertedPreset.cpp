@@ -1,6 +1,7 @@
 #include "ConvertedPreset.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace zorta
 {
@@ -77,6 +78,11 @@ namespace
         return 0;
     }
 
+    bool isForbiddenInFileName (juce::juce_wchar c)
+    {
+        return c < 32 || (c < 128 && std::strchr ("<>:\"/\\|?*", (int) c) != nullptr);
+    }
+
     /** A name too long for the file system could never be written: it is cut, between
         two characters, to what fits beside ".xml". Counting UTF-8 bytes gives the same
         names on every system, as no character takes more UTF-16 units than bytes.
@@ -112,11 +118,13 @@ juce::String presetFileName (const juce::String& programName)
     // Separators and what Windows forbids in a name are replaced everywhere, so that a
     // bank gives the same file names on every system, and the presets can be copied
     // to the computer the new plug-in runs on.
-    juce::String name;
-    name.preallocateBytes (programName.getNumBytesAsUTF8());
+    // Built in one pass: appending to a String measures it again each time.
+    juce::MemoryOutputStream replaced (programName.getNumBytesAsUTF8() + 1);
 
     for (auto c : programName)
-        name << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
+        replaced.appendUTF8Char (isForbiddenInFileName (c) ? (juce::juce_wchar) '_' : c);
+
+    auto name = replaced.toUTF8();
 
     if (auto deviceNameLength = windowsDeviceNameLength (name))
         name = name.replaceSection (deviceNameLength, 0, "_");
