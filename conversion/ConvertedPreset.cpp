@@ -117,8 +117,8 @@ juce::String presetFileName (const juce::String& programName)
 {
     // Separators and what Windows forbids in a name are replaced everywhere, so that a
     // bank gives the same file names on every system, and the presets can be copied
-    // to the computer the new plug-in runs on.
-    // Built in one pass: appending to a String measures it again each time.
+    // to the computer the new plug-in runs on. Built in one pass: appending to a
+    // String measures the whole string again each time.
     juce::MemoryOutputStream replaced (programName.getNumBytesAsUTF8() + 1);
 
     for (auto c : programName)

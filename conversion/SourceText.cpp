@@ -136,14 +136,32 @@ juce::String readSourceText (const juce::File& file)
     if (in.failedToOpen())
         return {};
 
-    juce::MemoryBlock data;
-
     // Reading one byte past the limit tells a file at the limit from a larger one,
-    // and keeps an endless device or pipe from being read forever.
-    if ((juce::int64) in.readIntoMemoryBlock (data, (ssize_t) maxSourceFileSize + 1) > maxSourceFileSize)
-        return {};
+    // and keeps an endless device or pipe from being read forever. The block doubles
+    // as it fills: the framework's own reading grows it by at most 1 MB at a time,
+    // copying it each time, when the length is not known beforehand (a pipe).
+    constexpr size_t limit = (size_t) maxSourceFileSize + 1;
+    juce::MemoryBlock data ((size_t) juce::jlimit<juce::int64> (1, (juce::int64) limit, in.getTotalLength() + 1));
+    size_t size = 0;
 
-    return decodeSourceText (data.getData(), data.getSize());
+    for (;;)
+    {
+        if (size == data.getSize())
+            data.setSize (juce::jmin (limit, data.getSize() * 2));
+
+        auto wanted = (int) juce::jmin (data.getSize() - size, (size_t) (1 << 20));
+        auto read = in.read (static_cast<char*> (data.getData()) + size, wanted);
+
+        if (read <= 0)
+            break;
+
+        size += (size_t) read;
+
+        if (size >= limit)
+            return {};
+    }
+
+    return decodeSourceText (data.getData(), size);
 }
 
 } // namespace zorta
