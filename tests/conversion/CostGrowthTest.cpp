@@ -10,9 +10,10 @@ using namespace zorta::test;
 
 namespace
 {
-    // Four times the bytes: linear work grows about 4x, quadratic work 16x. Caches and
-    // the allocator make a linear cost grow up to about 7x at times.
-    constexpr double maxGrowth = 10.0;
+    // Sixteen times the bytes: linear work grows about 16x, quadratic work 256x. The
+    // wide gap leaves room for what blurs the figures: caches, the allocator, and under
+    // Wine (wall-clock time there) other work on the machine.
+    constexpr double maxGrowth = 64.0;
 
     bool convertInMemory (const juce::File& file)
     {
@@ -30,7 +31,7 @@ TEST (CostGrowth, EveryShapeOfFileConvertsInLinearTime)
     for (auto& shape : shapes())
     {
         SCOPED_TRACE (shape.name);
-        const size_t small = 64 * 1024, large = 256 * 1024;
+        const size_t small = 28 * 1024, large = 448 * 1024;
         auto smallFile = scratch.write ("small.xml", shape.make (small));
         auto largeFile = scratch.write ("large.xml", shape.make (large));
 
@@ -50,16 +51,16 @@ TEST (CostGrowth, GroupsVisitedManyTimesCostLinearTime)
         return parseSourceText ("<parameters>" + parameters + "</parameters>");
     };
 
-    auto small = make (16000), large = make (64000);
+    auto small = make (4000), large = make (64000);
     ASSERT_NE (small, nullptr);
     ASSERT_NE (large, nullptr);
 
     auto growth = costGrowth ([&] (size_t n)
     {
         auto preset = startPreset();
-        EXPECT_TRUE (dispatchParameters (n == 16000 ? *small : *large, *preset));
+        EXPECT_TRUE (dispatchParameters (n == 4000 ? *small : *large, *preset));
         EXPECT_EQ (preset->getNumChildElements(), 0);
-    }, 16000, 64000);
+    }, 4000, 64000);
 
     EXPECT_LT (growth, maxGrowth);
 }
