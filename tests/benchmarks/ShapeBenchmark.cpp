@@ -8,6 +8,7 @@
 //
 // usage: shape_benchmark [ZORTA_CONVERT [RUNS [SHAPE_NAME_PART]]]
 //        shape_benchmark --write FOLDER BYTES    (writes each shape's file, to try by hand)
+#include "CostGrowth.h"
 #include "ShapeFiles.h"
 
 #include <algorithm>
@@ -112,6 +113,10 @@ int main (int argc, char** argv)
     juce::String convert = argc > 1 ? juce::String (argv[1]) : juce::String();
     int runs = argc > 2 ? juce::jmax (1, juce::String (argv[2]).getIntValue()) : 5;
     juce::String only = argc > 3 ? juce::String (argv[3]) : juce::String();
+
+    // Every block from the reused heap, so that 1 MB and 4 MB are served alike (see
+    // steadyAllocator); the command line runs with the allocator as it comes.
+    steadyAllocator();
 
     ScratchFolder scratch;
     const size_t small = 1 << 20, large = 4 << 20;
