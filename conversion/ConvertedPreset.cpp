@@ -1,6 +1,7 @@
 #include "ConvertedPreset.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace zorta
@@ -78,6 +79,11 @@ namespace
         return 0;
     }
 
+    bool isForbiddenInFileName (juce::juce_wchar c)
+    {
+        return c < 32 || (c < 128 && std::strchr ("<>:\"/\\|?*", (int) c) != nullptr);
+    }
+
     /** A name too long for the file system could never be written: it is cut, between
         two characters, to maxStemBytes. Counting UTF-8 bytes gives the same names on
         every system, as no character takes more UTF-16 units than bytes.
@@ -111,11 +117,13 @@ namespace
         // Separators and what Windows forbids in a name are replaced everywhere, so that
         // a library gives the same names on every system, and what is converted can be
         // copied to the computer the new plug-in runs on.
-        juce::String legal;
-        legal.preallocateBytes (name.getNumBytesAsUTF8());
+        // Built in one pass: appending to a String measures the whole string each time.
+        juce::MemoryOutputStream replaced (name.getNumBytesAsUTF8() + 1);
 
         for (auto c : name)
-            legal << (c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? (juce::juce_wchar) '_' : c);
+            replaced.appendUTF8Char (isForbiddenInFileName (c) ? (juce::juce_wchar) '_' : c);
+
+        auto legal = replaced.toUTF8();
 
         if (auto deviceNameLength = windowsDeviceNameLength (legal))
             legal = legal.replaceSection (deviceNameLength, 0, "_");

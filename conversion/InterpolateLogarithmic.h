@@ -1,6 +1,6 @@
 #pragma once
 
-#include <math.h>
+#include "ZortaMath.h"
 
 namespace zorta
 {
@@ -12,11 +12,11 @@ namespace zorta
 */
 inline float interpolateLogarithmic (float start, float end, float position)
 {
-    float e = log2f (end);
-    float s = log2f (start);
+    float e = zorta_log2f (end);
+    float s = zorta_log2f (start);
     float d = (e - s) * position;
-    float x = d + log2f (start);
-    return exp2f (x);
+    float x = d + zorta_log2f (start);
+    return zorta_exp2f (x);
 }
 
 } // namespace zorta

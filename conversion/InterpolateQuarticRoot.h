@@ -1,6 +1,6 @@
 #pragma once
 
-#include <math.h>
+#include "ZortaMath.h"
 
 namespace zorta
 {
@@ -13,12 +13,12 @@ namespace zorta
 */
 inline float interpolateQuarticRoot (float start, float end, float position)
 {
-    float e = powf (end, 0.25f);
-    float s = powf (start, 0.25f);
+    float e = zorta_powf (end, 0.25f);
+    float s = zorta_powf (start, 0.25f);
     float d = e - s;
     d = d * position;
-    float x = d + powf (start, 0.25f);
-    return powf (x, 4.0f);
+    float x = d + zorta_powf (start, 0.25f);
+    return zorta_powf (x, 4.0f);
 }
 
 } // namespace zorta

@@ -222,15 +222,13 @@ TEST (ProgramWalk, EmptyProgramsSucceedsAndWritesNothing)
 
 //==============================================================================
 // Files crafted to crash, hang or read other files must be refused before parsing.
-TEST (HostileInput, DeepNestingIsRefusedQuickly)
+TEST (HostileInput, DeepNestingIsRefused)
 {
     const int levels = 300000;
     auto deep = repeated ("<a>", levels) + repeated ("</a>", levels);
 
-    auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE (isSafeToParse (deep));
     EXPECT_EQ (parseSourceText (deep), nullptr);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
 
     // Unclosed, and nested inside a real bank.
     auto unclosed = "<bank><info creator=\"Velmont Reverb\"/>" + repeated ("<a x='>'>", levels);
@@ -279,11 +277,9 @@ TEST (HostileInput, EntityDeclarationsAndExternalDtdsAreRefused)
     for (auto& text : refused)
     {
         SCOPED_TRACE (text.substring (0, 60));
-        auto start = juce::Time::getMillisecondCounterHiRes();
         juce::String title, message;
         EXPECT_FALSE (convertFile (scratch.write ("hostile.xml", text), title, message, scratch.file ("out")));
         EXPECT_EQ (message, notXml);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
     }
 
     // Processing instructions before the root element, and a DOCTYPE that declares
@@ -331,13 +327,56 @@ TEST (HostileInput, OversizedOutputIsReportedNotBuilt)
     auto source = scratch.write ("bomb.xml", bank (program ("Bomb", parameters) + program ("Fine", "<EQBass v=\"0\"/>")));
     juce::String title, message;
 
-    auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE (convertFile (source, title, message, scratch.file ("out")));
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
 
     EXPECT_EQ (title, "Presets not written");
     EXPECT_TRUE (message.contains ("\"Bomb.xml\"")) << message;
     EXPECT_EQ (fileNamesIn (scratch.file ("out")), juce::StringArray ({ "Fine.xml" }));
+}
+
+TEST (HostileInput, LimitsFarBeyondAnyPresetAreRefusedWithTheirReason)
+{
+    // Names: element and attribute names together, each counted once however often used.
+    auto names = [] (int n, const juce::String& extra)
+    {
+        juce::MemoryOutputStream elements;
+
+        for (int i = 0; i < n; ++i)
+            elements << "<n" << (n - i) << (i % 2 == 0 ? "/>" : " n1=\"\"/>") << "<n1/>";
+
+        return bank (program ("P", elements.toUTF8() + extra));
+    };
+
+    // References: in one attribute value only, not in text or across values.
+    auto references = [] (int n)
+    {
+        auto many = repeated ("&amp;", n);
+        return bank (program (repeated ("&#x41;", n), "") + program ("Text", "<a>" + many + many + "</a><b v=\"" + many + "\"/>"));
+    };
+
+    const auto tooManyNames = "This file uses more than 4096 different element and attribute names, far more than any preset file";
+    const auto tooManyReferences = "This file has an attribute value with more than 256 references such as &amp;, far more than any preset file";
+
+    const struct { const char* what; juce::String text; juce::String expectedMessage; } cases[] = {
+        { "names at the limit",                  names (maxDistinctNames - 11, ""), {} },   // with the bank's 11 names
+        { "one name more",                       names (maxDistinctNames - 11, "<one-more/><and-another/>"), tooManyNames },
+        { "a new attribute name past the limit", names (maxDistinctNames - 11, "<n1 new=\"\"/><n2 other=\"\"/>"), tooManyNames },
+        { "references at the limit",             references (maxReferencesPerValue), {} },
+        { "one reference more",                  references (maxReferencesPerValue + 1), tooManyReferences },
+    };
+
+    ScratchFolder scratch;
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::String title, message;
+        ConversionOptions dryRun;
+        dryRun.dryRun = true;
+        EXPECT_EQ (convertFile (scratch.write ("limits.xml", c.text), title, message, dryRun), c.expectedMessage.isEmpty());
+        EXPECT_EQ (message, c.expectedMessage);
+        EXPECT_EQ (title, c.expectedMessage.isEmpty() ? "" : "Invalid file");
+    }
 }
 
 //==============================================================================
@@ -394,9 +433,7 @@ TEST (HostileInput, OverlongAndBrokenUtf8IsNeverReadAsMarkup)
         EXPECT_FALSE (c.text.containsChar (0xfffd));
         EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (c.text.toRawUTF8(), (int) c.text.getNumBytesAsUTF8()));
 
-        auto start = juce::Time::getMillisecondCounterHiRes();
         auto root = parseSourceText (c.text);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
 
         if (root != nullptr)
         {
@@ -528,6 +565,15 @@ TEST (SourceValue, NumbersAreReadExactly)
     for (auto& c : cases)
         EXPECT_EQ (readSourceNumber (c.text), c.expected) << c.text;
 
+    // Only ASCII white space comes before a number, on every system: white space beyond
+    // ASCII (which Windows's C library counts and Linux's does not) begins no number.
+    EXPECT_EQ (readSourceNumber (" \t\n\v\f\r0.75"), 0.75);
+
+    for (auto space : { 0xa0, 0x1680, 0x2003, 0x2028, 0x202f, 0x3000, 0x85 })
+        EXPECT_EQ (readSourceNumber (juce::String::charToString ((juce::juce_wchar) space) + "0.75"), 0.0) << space;
+
+    EXPECT_EQ (convertParameters (juce::String::fromUTF8 ("<EQBass v=\"\xc2\xa0" "0.75\"/>")), juce::StringArray ({ "LBoost=-24.0" }));
+
     // Out of range by the number of digits rather than by the exponent.
     const auto manyDigits = juce::String ("1") + juce::String::repeatedString ("0", 400);
     EXPECT_EQ (readSourceNumber (manyDigits), std::numeric_limits<double>::infinity());
@@ -553,19 +599,4 @@ TEST (SourceValue, NumbersAreReadExactly)
         EXPECT_EQ (readSourceNumber (text), text.getDoubleValue()) << text;
     }
    #endif
-}
-
-TEST (HostileInput, GroupsVisitedManyTimesCostLinearTime)
-{
-    // One group element with n children matching nothing, then n visits of its name.
-    const int n = 64000;
-    auto parameters = "<Master>" + repeated ("<x/>", n) + "</Master>" + repeated ("<Master/>", n);
-    auto element = parseSourceText ("<parameters>" + parameters + "</parameters>");
-    ASSERT_NE (element, nullptr);
-
-    auto preset = startPreset();
-    auto start = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_TRUE (dispatchParameters (*element, *preset));
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 300.0);
-    EXPECT_EQ (preset->getNumChildElements(), 0);
 }

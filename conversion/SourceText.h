@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  The text of a preset file, decoded once.
+
+    Guarantees: the string holds well-formed UTF-8 whatever the bytes were, so that no
+    broken sequence can ever stand for '<', '>' or '&'; and a file is read only up to a
+    size no preset file reaches, so that a device or an endless pipe is never read
+    forever.
+*/
+
+namespace zorta
+{
+
+/** Decodes the bytes of a preset file: UTF-8 with or without byte-order mark, or
+    UTF-16 with a byte-order mark (surrogate pairs joined). UTF-8 is decoded strictly:
+    bytes that are not well-formed UTF-8 (an overlong form, a surrogate, a sequence cut
+    short) make the whole file read byte by byte as the Windows code page, as the
+    framework reads such files, so that no broken sequence can stand for markup.
+*/
+juce::String decodeSourceText (const void* data, size_t size);
+
+/** The decoded text of a preset file, or an empty string for a file that cannot be
+    read or is larger than any preset file could be.
+*/
+juce::String readSourceText (const juce::File& file);
+
+} // namespace zorta
