@@ -1,20 +1,14 @@
 #include "ConvertCommand.h"
 
+#include "ConversionRun.h"
 #include "ConvertedPreset.h"
 #include "InputListing.h"
-#include "PresetConversion.h"
-
-#include <cctype>
-#include <map>
-#include <set>
 
 namespace zorta
 {
 
 namespace
 {
-    using InputListing::Kind;
-
     const char* const usage = "usage: zorta-convert [-r] [-n] [-o DIR] PATH...";
 
     const char* const help =
@@ -42,44 +36,6 @@ namespace
         "\n"
         "Example: convert a whole library, keeping its folders:\n"
         "  zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
-
-    /** Ends in ".xml", any letter case, read on the raw bytes of the name. */
-    bool hasXmlExtension (const std::string& name)
-    {
-        if (name.size() < 4)
-            return false;
-
-        auto extension = name.substr (name.size() - 4);
-
-        for (auto& c : extension)
-            c = (char) std::tolower ((unsigned char) c);
-
-        return extension == ".xml";
-    }
-
-    struct Input
-    {
-        juce::File file;
-        juce::String relativeFolder;    // "" or "A/B": where below the output folder its presets go
-        juce::String sortKey;
-    };
-
-    /** A file of this run that has not been read yet, by folder and name: a preset of
-        that name in that folder would replace it.
-    */
-    struct UnreadInputs
-    {
-        void add (const juce::File& f)      { names[f.getParentDirectory().getFullPathName()].insert (f.getFileName()); }
-        void remove (const juce::File& f)   { names[f.getParentDirectory().getFullPathName()].erase (f.getFileName()); }
-
-        bool contains (const juce::File& f) const
-        {
-            auto it = names.find (f.getParentDirectory().getFullPathName());
-            return it != names.end() && it->second.count (f.getFileName()) > 0;
-        }
-
-        std::map<juce::String, std::set<juce::String>> names;
-    };
 
     class ConvertCommand
     {
@@ -170,17 +126,35 @@ namespace
                 outputFolder = getOutputFolder();
             }
 
+            ConversionRun::Options options;
+            options.outputFolder = outputFolder;
+            options.recursive = recursive;
+            options.dryRun = dryRun;
+
+            ConversionRun conversion (options);
+            conversion.onPresetWritten = [this] (const juce::File& preset)
+            {
+                out << preset.getFullPathName() << std::endl;
+            };
+            conversion.onFileFailed = [this] (const ConversionRun::FileResult& r)
+            {
+                fail (r.path, r.title.isEmpty() ? r.result.getErrorMessage() : r.title + ": " + r.result.getErrorMessage());
+            };
+
             // Everything is listed before anything is written: presets written during
             // the run are never taken for inputs.
             for (auto& path : paths)
-                collect (path);
+            {
+                juce::String problem;
+                auto resolved = InputListing::resolve (path, problem);
 
-            for (auto& input : inputs)
-                unread.add (input.file);
+                if (resolved == juce::File())
+                    fail (path, problem);
+                else
+                    conversion.addPath (resolved, path);
+            }
 
-            for (auto& input : inputs)
-                convert (input);
-
+            conversion.convertAll();
             return finish (status);
         }
 
@@ -208,112 +182,10 @@ namespace
             status = 1;
         }
 
-        void collect (const std::string& typed)
-        {
-            juce::String problem;
-            auto path = InputListing::resolve (typed, problem);
-
-            if (path == juce::File())
-                return fail (typed, problem);
-
-            switch (InputListing::kindOf (path))
-            {
-                case Kind::missing:     return fail (typed, "No such file or folder");
-                case Kind::file:        inputs.push_back ({ path, {}, {} }); return;
-                case Kind::folder:
-                case Kind::folderLink:  return collectFolder (path);
-                case Kind::other:       return fail (typed, "not a regular file");
-            }
-        }
-
-        /** The .xml files of a folder (and of its subfolders, when recursive), in a
-            stable order: by relative path.
-        */
-        void collectFolder (const juce::File& top)
-        {
-            std::vector<Input> found;
-            std::vector<std::pair<juce::File, juce::String>> folders { { top, {} } };
-
-            while (! folders.empty())
-            {
-                auto [folder, relative] = folders.back();
-                folders.pop_back();
-
-                std::vector<InputListing::Entry> entries;
-                juce::String problem;
-
-                if (! InputListing::list (folder, entries, problem))
-                {
-                    fail (folder.getFullPathName().toStdString(), problem);
-                    continue;
-                }
-
-                for (auto& entry : entries)
-                {
-                    bool isXml = hasXmlExtension (entry.name);
-                    bool wanted = (entry.kind == Kind::file && isXml) || (recursive && entry.kind == Kind::folder);
-
-                    if (! wanted)
-                        continue;
-
-                    if (! entry.validName)
-                    {
-                        fail (folder.getFullPathName().toStdString() + "/" + entry.name,
-                              "the name is not valid UTF-8, so its presets cannot be named: not converted");
-                        continue;
-                    }
-
-                    auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
-                    auto file = juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
-                    auto relativePath = relative.isEmpty() ? name : relative + "/" + name;
-
-                    if (entry.kind == Kind::folder)
-                        folders.push_back ({ file, relativePath });
-                    else
-                        found.push_back ({ file, relative, relativePath });
-                }
-            }
-
-            std::sort (found.begin(), found.end(), [] (const Input& a, const Input& b)
-            {
-                return a.sortKey.compare (b.sortKey) < 0;
-            });
-
-            inputs.insert (inputs.end(), found.begin(), found.end());
-        }
-
-        void convert (const Input& input)
-        {
-            // Read as a whole before any of its presets is written.
-            unread.remove (input.file);
-
-            ConversionOptions options;
-            options.outputFolder = input.relativeFolder.isEmpty()
-                                     ? outputFolder
-                                     : juce::File (juce::File::addTrailingSeparator (outputFolder.getFullPathName())
-                                                     + input.relativeFolder.replaceCharacter ('/', juce::File::getSeparatorChar()));
-            options.dryRun = dryRun;
-            options.refuseTarget = [this] (const juce::File& target) -> juce::String
-            {
-                return unread.contains (target) ? "a file of this run still to be converted has that name" : "";
-            };
-            options.onPresetWritten = [this] (const juce::File& preset)
-            {
-                out << preset.getFullPathName() << std::endl;
-            };
-
-            juce::String title, message;
-
-            if (! convertFile (input.file, title, message, options))
-                fail (input.file.getFullPathName().toStdString(), title + ": " + message);
-        }
-
         std::ostream& out;
         std::ostream& err;
         bool recursive = false, dryRun = false;
         juce::File outputFolder;
-        std::vector<Input> inputs;
-        UnreadInputs unread;
         int status = 0;
     };
 }

@@ -74,145 +74,260 @@ namespace
 }
 
 //==============================================================================
-PresetFolderWriter::PresetFolderWriter (const juce::File& f) : folder (f) {}
+struct PresetFolderWriter::Folder
+{
+    explicit Folder (const juce::File& f) : folder (f) {}
+
+    juce::Result open()
+    {
+        auto result = folder.open();
+
+        for (int attempt = 0; attempt < 8 && result.wasOk(); ++attempt)
+        {
+            token = newToken();
+            result = folder.lock (lockNameOf (token));
+
+            if (result.getErrorMessage() != PresetFolder::nameTaken)
+                break;
+        }
+
+        if (result.getErrorMessage() == PresetFolder::nameTaken)
+            return juce::Result::fail ("the folder could not be locked");
+
+        if (result.wasOk() && folder.holdsLock())
+            removeLeftovers();
+
+        return result;
+    }
+
+    void removeLeftovers()
+    {
+        // Every other writer's token seen, with the temporaries named after it.
+        std::map<std::string, std::vector<std::string>> temporaries;
+        const auto own = token.toStdString();
+
+        for (auto& name : folder.listNames (temporaryPrefix))
+        {
+            bool isLock = false;
+            auto t = tokenOf (name, isLock);
+
+            if (t.empty() || t == own)
+                continue;
+
+            auto& list = temporaries[t];
+
+            if (! isLock)
+                list.push_back (name);
+        }
+
+        for (auto& [t, names] : temporaries)
+            folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
+    }
+
+    PresetFolder folder;
+    juce::Result opened = juce::Result::fail ("not opened");
+    bool triedToOpen = false, renamed = false;
+    juce::String token;
+};
+
+/** A preset of the batch being filled: its temporary, or why it has none. */
+struct PresetFolderWriter::Written
+{
+    Folder* folder;
+    juce::String temporaryName, fileName;
+    juce::Result result;
+    int owner;
+};
+
+//==============================================================================
+PresetFolderWriter::PresetFolderWriter()
+    : thread ([this] { run(); })
+{
+}
 
 PresetFolderWriter::~PresetFolderWriter()
 {
-    // The lock goes last (with folder): while it exists, nobody takes our temporaries
-    // for leftovers.
-    flush();
-}
+    finish();
 
-void PresetFolderWriter::fail (const juce::String& fileName, const juce::String& reason)
-{
-    if (onFailed != nullptr)
-        onFailed (fileName, reason);
-}
-
-juce::Result PresetFolderWriter::open()
-{
-    auto result = folder.open();
-
-    if (result.failed())
-        return result;
-
-    for (int attempt = 0; attempt < 8; ++attempt)
     {
-        token = newToken();
-        result = folder.lock (lockNameOf (token));
-
-        if (result.getErrorMessage() != PresetFolder::nameTaken)
-            break;
+        std::lock_guard<std::mutex> guard (lock);
+        quitting = true;
     }
 
-    if (result.getErrorMessage() == PresetFolder::nameTaken)
-        return juce::Result::fail ("the folder could not be locked");
+    changed.notify_all();
+    thread.join();
 
-    if (result.failed())
-        return result;
-
-    if (folder.holdsLock())
-        removeLeftovers();
-
-    return juce::Result::ok();
+    // The locks go last, with the folders: while they exist, nobody takes our
+    // temporaries for leftovers.
 }
 
-void PresetFolderWriter::removeLeftovers()
+void PresetFolderWriter::add (const juce::File& folder, const juce::String& fileName, juce::MemoryBlock text, int owner)
 {
-    // Every other writer's token seen, with the temporaries named after it.
-    std::map<std::string, std::vector<std::string>> temporaries;
-    const auto own = token.toStdString();
-
-    for (auto& name : folder.listNames (temporaryPrefix))
     {
-        bool isLock = false;
-        auto t = tokenOf (name, isLock);
+        std::unique_lock<std::mutex> guard (lock);
 
-        if (t.empty() || t == own)
+        // At most a batch waits for the writer besides the one it writes.
+        changed.wait (guard, [this] { return queued.size() < batchSize; });
+
+        queued.push_back ({ folder, fileName, std::move (text), owner });
+        ++numAdded;
+
+        if (queued.size() == 1)
+            changed.notify_all();
+    }
+
+    deliver();
+}
+
+void PresetFolderWriter::finish()
+{
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        finishing = true;
+        changed.notify_all();
+        changed.wait (guard, [this] { return numDone == numAdded; });
+        finishing = false;
+    }
+
+    deliver();
+}
+
+void PresetFolderWriter::deliver()
+{
+    std::vector<Outcome> ready;
+
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        ready.swap (outcomes);
+    }
+
+    if (onOutcome != nullptr)
+        for (auto& outcome : ready)
+            onOutcome (outcome);
+}
+
+//==============================================================================
+void PresetFolderWriter::run()
+{
+    for (;;)
+    {
+        std::deque<Queued> taken;
+        bool commit = false;
+
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return ! queued.empty() || (finishing && ! batch.empty()) || quitting; });
+
+            if (quitting && queued.empty() && batch.empty())
+                return;
+
+            taken.swap (queued);
+            commit = finishing && taken.empty();
+            changed.notify_all();
+        }
+
+        for (auto& q : taken)
+            write (q);
+
+        if (commit)
+            commitBatch();
+    }
+}
+
+PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
+{
+    auto& folder = folders[path.getFullPathName()];
+
+    if (folder == nullptr)
+        folder = std::make_unique<Folder> (path);
+
+    if (! folder->triedToOpen)
+    {
+        folder->triedToOpen = true;
+        folder->opened = folder->open();
+    }
+
+    return *folder;
+}
+
+void PresetFolderWriter::write (Queued& q)
+{
+    auto& folder = folderFor (q.folder);
+    auto temporaryName = temporaryPrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    auto result = folder.opened;
+
+    if (result.wasOk())
+        result = folder.folder.writeTemporary (temporaryName, q.text.getData(), q.text.getSize());
+
+    q.text.reset();
+    batch.push_back ({ &folder, result.wasOk() ? temporaryName : juce::String(), q.fileName, result, q.owner });
+
+    if (batch.size() >= batchSize)
+        commitBatch();
+}
+
+void PresetFolderWriter::commitBatch()
+{
+    // No preset replaces a file before its bytes are on disk.
+    std::vector<PresetFolder::Temporary> temporaries;
+
+    for (auto& w : batch)
+        if (w.temporaryName.isNotEmpty())
+            temporaries.push_back ({ &w.folder->folder, w.temporaryName });
+
+    PresetFolder::syncTemporaries (temporaries);
+
+    size_t next = 0;
+
+    for (auto& w : batch)
+    {
+        if (w.temporaryName.isEmpty())
             continue;
 
-        auto& list = temporaries[t];
+        w.result = temporaries[next++].result;
+        auto& folder = w.folder->folder;
 
-        if (! isLock)
-            list.push_back (name);
-    }
+        // Compared right before the move: whatever path named an input, this name may
+        // have become one since the run began.
+        if (w.result.wasOk() && ! protectedFiles.empty() && protectedFiles.count (folder.identityOf (w.fileName)) > 0)
+            w.result = juce::Result::fail (protectedReason);
 
-    for (auto& [t, names] : temporaries)
-        folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
-}
-
-void PresetFolderWriter::add (const juce::String& fileName, const void* text, size_t numBytes)
-{
-    if (! opened)
-    {
-        opened = true;
-        openResult = open();
-    }
-
-    if (openResult.failed())
-    {
-        fail (fileName, openResult.getErrorMessage());
-        return;
-    }
-
-    auto temporaryName = temporaryPrefix + token + "-" + juce::String (counter++) + ".tmp";
-    auto written = folder.writeTemporary (temporaryName, text, numBytes);
-
-    if (written.failed())
-    {
-        fail (fileName, written.getErrorMessage());
-        return;
-    }
-
-    pending.push_back ({ &folder, temporaryName });
-    pendingNames.push_back (fileName);
-
-    if (pending.size() >= batchSize)
-        flush();
-}
-
-void PresetFolderWriter::flush()
-{
-    if (pending.empty())
-        return;
-
-    auto batch = std::move (pending);
-    auto names = std::move (pendingNames);
-    pending.clear();
-    pendingNames.clear();
-
-    // No preset replaces a file before its bytes are on disk.
-    PresetFolder::syncTemporaries (batch);
-
-    std::vector<juce::String> moved;
-    moved.reserve (batch.size());
-
-    for (size_t i = 0; i < batch.size(); ++i)
-    {
-        auto& t = batch[i];
-        auto result = t.result;
-
-        if (result.wasOk())
-            result = folder.moveOver (t.name, names[i]);
+        if (w.result.wasOk())
+            w.result = folder.moveOver (w.temporaryName, w.fileName);
         else
-            folder.remove (t.name);
+            folder.remove (w.temporaryName);
 
-        if (result.wasOk())
-            moved.push_back (names[i]);
-        else
-            fail (names[i], result.getErrorMessage());
+        w.folder->renamed = w.folder->renamed || w.result.wasOk();
     }
 
-    // The folder's new entries must be on disk too before the presets count as written.
-    auto folderSynced = moved.empty() ? juce::Result::ok() : folder.syncFolder();
+    // The folders' new entries must be on disk too before the presets count as written.
+    std::map<Folder*, juce::Result> folderSynced;
 
-    for (auto& name : moved)
+    for (auto& w : batch)
     {
-        if (folderSynced.failed())
-            fail (name, folderSynced.getErrorMessage());
-        else if (onWritten != nullptr)
-            onWritten (juce::File (juce::File::addTrailingSeparator (folder.getFolder().getFullPathName()) + name));
+        if (w.result.wasOk() && w.folder->renamed)
+        {
+            folderSynced.emplace (w.folder, w.folder->folder.syncFolder());
+            w.folder->renamed = false;
+        }
+
+        if (w.result.wasOk())
+            w.result = folderSynced.at (w.folder);
     }
+
+    std::vector<Outcome> done;
+    done.reserve (batch.size());
+
+    for (auto& w : batch)
+        done.push_back ({ juce::File (juce::File::addTrailingSeparator (w.folder->folder.getFolder().getFullPathName()) + w.fileName),
+                          w.result, w.owner });
+
+    batch.clear();
+
+    std::lock_guard<std::mutex> guard (lock);
+    outcomes.insert (outcomes.end(), std::make_move_iterator (done.begin()), std::make_move_iterator (done.end()));
+    numDone += done.size();
+    changed.notify_all();
 }
 
 } // namespace zorta
