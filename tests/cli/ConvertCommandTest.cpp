@@ -258,21 +258,105 @@ TEST (ConvertCommand, NamesThatAreNotUtf8AreReportedNeverSkippedSilently)
     EXPECT_TRUE (output.out.isEmpty() || output.out.joinIntoString ("").isEmpty());
 }
 
-TEST (ConvertCommand, InputsAreSafeFromTheRunItself)
+TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
 {
-    // A preset named like a bank still to be read must not replace it.
-    ScratchFolder scratch;
-    scratch.write ("d/a.xml", bank (program ("b", "")));
-    auto bankB = scratch.write ("d/b.xml", bank (program ("From B", "")));
-    auto textB = bankB.loadFileAsString();
+    struct Case
+    {
+        const char* what;
+        std::function<juce::StringArray (const ScratchFolder&)> setUp;    // returns the arguments
+        juce::String keptInput;                                             // an input that must keep its text
+        juce::StringArray expectedPresets;                                  // listed, in order, relative to the scratch folder
+        juce::String refusedBy;                                             // the input whose preset is refused, if any
+    };
 
-    auto r = run ({ "-o", path (scratch.file ("d")), path (scratch.file ("d")) });
+    auto p = [] (const ScratchFolder& s, const char* relative) { return path (s.file (relative)); };
+    auto strings = [] (std::initializer_list<juce::String> items) { juce::StringArray a; for (auto& i : items) a.add (i); return a; };
 
-    EXPECT_EQ (r.status, 1);
-    ASSERT_EQ (r.err.size(), 1);
-    EXPECT_TRUE (r.err[0].contains ("\"b.xml\"")) << r.err[0];
-    EXPECT_TRUE (scratch.file ("d/From B.xml").existsAsFile()) << "the bank was read whole";
-    EXPECT_EQ (r.out, juce::StringArray ({ path (scratch.file ("d/From B.xml")) }));
+    const Case cases[] = {
+        { "a preset named like a bank still to be read",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/a.xml", bank (program ("b", "")));
+              s.write ("d/b.xml", bank (program ("From B", "")));
+              return strings ({ "-o", p (s, "d"), p (s, "d") });
+          },
+          "d/b.xml", { "d/From B.xml" }, "d/a.xml" },
+        { "a preset named like a bank read already",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/a.xml", bank (program ("From A", "")));
+              s.write ("d/b.xml", bank (program ("a", "")));
+              return strings ({ "-o", p (s, "d"), p (s, "d") });
+          },
+          "d/a.xml", { "d/From A.xml" }, "d/b.xml" },
+        { "an input reached through a link in another folder",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("in/a.xml", bank (program ("Lib", "")));
+              s.write ("out/Lib.xml", bank (program ("Kept", "")));
+              s.file ("out/Lib.xml").createSymbolicLink (s.file ("in/z.xml"), true);
+              return strings ({ "-o", p (s, "out"), p (s, "in") });
+          },
+          "out/Lib.xml", { "out/Kept.xml" }, "in/a.xml" },
+        { "the same file named twice by name",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/a.xml", bank (program ("A1", "")));
+              s.write ("d/b.xml", bank (program ("a", "")));
+              return strings ({ "-o", p (s, "d"), p (s, "d/a.xml"), p (s, "d/b.xml"), p (s, "d/a.xml") });
+          },
+          "d/a.xml", { "d/A1.xml" }, "d/b.xml" },
+        { "a file named by its folder and by its name",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("lib/a.xml", bank (program ("A", "")));
+              return strings ({ "-r", "-o", p (s, "out"), p (s, "lib"), p (s, "lib/a.xml") });
+          },
+          "lib/a.xml", { "out/A.xml" }, {} },
+        { "a file named directly and through a link",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("lib/a.xml", bank (program ("A", "")));
+              s.file ("lib/a.xml").createSymbolicLink (s.file ("link.xml"), true);
+              return strings ({ "-o", p (s, "out"), p (s, "link.xml"), p (s, "lib/a.xml") });
+          },
+          "lib/a.xml", { "out/A.xml" }, {} },
+    };
+
+    for (auto dryRun : { false, true })
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (dryRun ? " (dry run)" : ""));
+            ScratchFolder scratch;
+            auto args = c.setUp (scratch);
+
+            if (dryRun)
+                args.insert (0, "-n");
+
+            auto kept = scratch.file (c.keptInput).loadFileAsString();
+            auto r = run (args);
+
+            juce::StringArray expected;
+            for (auto& preset : c.expectedPresets)
+                expected.add (path (scratch.file (preset)));
+
+            EXPECT_EQ (r.out, expected);
+            EXPECT_EQ (scratch.file (c.keptInput).loadFileAsString(), kept);
+
+            if (c.refusedBy.isEmpty())
+            {
+                EXPECT_EQ (r.status, 0);
+                EXPECT_TRUE (r.err.joinIntoString ("").isEmpty()) << r.err.joinIntoString ("\n");
+                continue;
+            }
+
+            EXPECT_EQ (r.status, 1);
+            ASSERT_EQ (r.err.size(), 1);
+            EXPECT_TRUE (r.err[0].startsWith (path (scratch.file (c.refusedBy)) + ": Presets not written: 1 of 1 preset")) << r.err[0];
+            EXPECT_TRUE (r.err[0].contains ("(a file this run converts has that name, and an input is never replaced)")) << r.err[0];
+        }
+    }
 
     // With -r, presets written during the run are never taken for inputs.
     ScratchFolder tree;
