@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #if ! JUCE_WINDOWS
@@ -364,5 +366,81 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
     auto again = run ({ "-r", "-o", path (tree.file ("lib/sub")), path (tree.file ("lib")) });
     EXPECT_EQ (again.status, 0);
     EXPECT_EQ (again.out.size(), 1);
+}
+#endif
+
+#if ! JUCE_WINDOWS
+//==============================================================================
+TEST (ConvertCommand, ALibraryGivesTheSamePresetsAsEachFileAlone)
+{
+    struct Shape { int numFiles, programsPerFile; };
+
+    for (auto shape : { Shape { 10000, 1 }, Shape { 20, 500 } })
+    {
+        SCOPED_TRACE (juce::String (shape.numFiles) + " files of " + juce::String (shape.programsPerFile));
+        ScratchFolder scratch;
+        scratch.file ("lib").createDirectory();
+        std::map<juce::String, juce::MemoryBlock> expected;
+
+        // Every value its own, so that a preset written under another's name shows. Each
+        // file's presets are made alone, one program at a time, by the same functions.
+        for (int f = 0; f < shape.numFiles; ++f)
+        {
+            juce::MemoryOutputStream programs;
+
+            for (int i = 0; i < shape.programsPerFile; ++i)
+            {
+                auto n = f * shape.programsPerFile + i;
+                programs << program ("P" + juce::String (n), "<EQBass v=\"" + juce::String (n % 997) + "e-3\"/><Decay v=\"0." + juce::String (n) + "\"/>");
+            }
+
+            // Written without a sync of each file: thousands of syncs would take minutes.
+            auto file = scratch.file ("lib/" + juce::String (f).paddedLeft ('0', 5) + ".xml");
+            std::ofstream (file.getFullPathName().toStdString()) << bank (programs.toUTF8());
+            juce::String title, message;
+            auto root = loadSourcePreset (file, title, message);
+            auto found = findPrograms (*root);
+
+            for (size_t i = 0; i < found.size(); ++i)
+            {
+                auto alone = convertPrograms (found, i, i + 1);
+                expected[alone[0].fileName] = alone[0].text;
+            }
+        }
+
+        auto r = run ({ "-o", path (scratch.file ("out")), path (scratch.file ("lib")) });
+        ASSERT_EQ (r.status, 0) << r.err.joinIntoString ("\n");
+        ASSERT_EQ (r.out.size(), shape.numFiles * shape.programsPerFile);
+        EXPECT_EQ (r.out[0], path (scratch.file ("out/P0.xml"))) << "listed in file order, then program order";
+        EXPECT_EQ (r.out[r.out.size() - 1], path (scratch.file ("out/P" + juce::String (r.out.size() - 1) + ".xml")));
+
+        auto written = fileNamesIn (scratch.file ("out"));
+        ASSERT_EQ (written.size(), (int) expected.size());
+
+        for (auto& [name, text] : expected)
+        {
+            juce::MemoryBlock actual;
+            scratch.file ("out/" + name).loadFileAsData (actual);
+            ASSERT_TRUE (actual == text) << name;
+        }
+    }
+}
+
+TEST (ConvertCommand, ALaterFileOfTheLibraryWinsAcrossBatches)
+{
+    // The same names in two files, far enough apart to fall in different batches.
+    ScratchFolder scratch;
+    juce::MemoryOutputStream many;
+
+    for (int i = 0; i < 1500; ++i)
+        many << program ("Filler " + juce::String (i), "");
+
+    scratch.write ("lib/1.xml", bank (program ("Same", "<EQBass v=\"0.1\"/>") + many.toUTF8()));
+    scratch.write ("lib/2.xml", bank (program ("Same", "<EQBass v=\"0.9\"/>")));
+    scratch.write ("alone/2.xml", bank (program ("Same", "<EQBass v=\"0.9\"/>")));
+
+    ASSERT_EQ (run ({ "-o", path (scratch.file ("out")), path (scratch.file ("lib")) }).status, 0);
+    ASSERT_EQ (run ({ "-o", path (scratch.file ("ref")), path (scratch.file ("alone")) }).status, 0);
+    EXPECT_EQ (scratch.file ("out/Same.xml").loadFileAsString(), scratch.file ("ref/Same.xml").loadFileAsString());
 }
 #endif
