@@ -30,9 +30,9 @@ namespace
         "  --version             show the version\n"
         "\n"
         "Prints the path of every preset written, one per line as it is written, and one\n"
-        "line per file that failed on standard error. A preset never replaces a file\n"
-        "that is still to be read in the same run. Exit status: 0 all converted, 1 some\n"
-        "file or preset failed, 2 usage error.\n"
+        "line per file that failed on standard error. A file named twice is converted\n"
+        "once, and a preset never replaces a file of the run. Exit status: 0 all\n"
+        "converted, 1 some file or preset failed, 2 usage error.\n"
         "\n"
         "Example: convert a whole library, keeping its folders:\n"
         "  zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
