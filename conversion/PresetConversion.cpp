@@ -5,6 +5,7 @@
 #include "SourcePresetReader.h"
 
 #include <future>
+#include <system_error>
 
 namespace zorta
 {
@@ -66,10 +67,24 @@ std::vector<ConvertedProgram> convertPrograms (const std::vector<const juce::Xml
 
     // The documents are only read; each preset is built apart.
     auto middle = begin + (end - begin) / 2;
-    auto second = std::async (std::launch::async, convertRange, std::cref (programs), middle, end,
-                              results.data() + (middle - begin));
+    std::future<void> second;
+
+    try
+    {
+        second = std::async (std::launch::async, convertRange, std::cref (programs), middle, end,
+                             results.data() + (middle - begin));
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the same work, on this one.
+        middle = end;
+    }
+
     convertRange (programs, begin, middle, results.data());
-    second.get();
+
+    if (second.valid())
+        second.get();
+
     return results;
 }
 
