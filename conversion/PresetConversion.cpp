@@ -2,148 +2,90 @@
 
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
-#include "PresetFolderWriter.h"
 #include "SourcePresetReader.h"
+
+#include <future>
+#include <system_error>
 
 namespace zorta
 {
 
 namespace
 {
-    struct FailedPreset
+    void convertProgram (const juce::XmlElement& program, ConvertedProgram& converted)
     {
-        juce::String fileName, reason;
-    };
+        auto preset = startPreset();
+        bool complete = true;
 
-    juce::String describeFailures (const juce::Array<FailedPreset>& failures,
-                                   int numPrograms,
-                                   const juce::File& outputFolder)
+        if (auto* parameters = findParameters (program))
+            complete = dispatchParameters (*parameters, *preset);
+
+        appendParam (*preset, "Gain", 0.0);
+        appendParam (*preset, "DryWet", 33.0);
+
+        converted.fileName = presetFileName (getProgramName (program));
+
+        if (complete)
+            converted.text = presetText (*preset);
+        else
+            converted.result = juce::Result::fail ("more than " + juce::String (maxParamsPerPreset) + " parameters");
+    }
+
+    void convertRange (const std::vector<const juce::XmlElement*>& programs, size_t begin, size_t end,
+                       ConvertedProgram* results)
     {
-        // Long banks can fail by the thousand (a full disk): name the first few only.
-        constexpr int maxNamed = 10;
-
-        juce::StringArray named;
-
-        for (int i = 0; i < juce::jmin (maxNamed, failures.size()); ++i)
-            named.add ("\"" + failures[i].fileName + "\" (" + failures[i].reason + ")");
-
-        auto list = named.joinIntoString (", ");
-
-        if (failures.size() > maxNamed)
-            list << " and " << (failures.size() - maxNamed) << " more";
-
-        return juce::String (failures.size()) + " of " + juce::String (numPrograms)
-                 + (numPrograms == 1 ? " preset" : " presets")
-                 + " could not be written to the folder \"" + outputFolder.getFullPathName()
-                 + "\": " + list;
+        for (auto i = begin; i < end; ++i)
+            convertProgram (*programs[i], results[i - begin]);
     }
 }
 
-bool convertFile (const juce::File& sourceFile,
-                  juce::String& title,
-                  juce::String& message,
-                  const ConversionOptions& options)
+std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root)
 {
-    auto root = loadSourcePreset (sourceFile, title, message);
+    std::vector<const juce::XmlElement*> programs;
 
-    if (root == nullptr)
-        return false;
+    if (auto* list = root.getChildByName ("programs"))
+        for (auto* program : list->getChildIterator())
+            if (! program->isTextElement())     // text between programs: no program
+                programs.push_back (program);
 
-    juce::Array<FailedPreset> failures;
-    int numPrograms = 0;
-
-    // Made on the first preset: a file without programs creates no folder.
-    std::unique_ptr<PresetFolderWriter> writer;
-
-    auto makeWriter = [&]
-    {
-        writer = std::make_unique<PresetFolderWriter> (options.outputFolder);
-        writer->onWritten = options.onPresetWritten;
-        writer->onFailed = [&] (const juce::String& fileName, const juce::String& reason)
-        {
-            failures.add ({ fileName, reason });
-        };
-    };
-
-    if (auto* programs = root->getChildByName ("programs"))
-    {
-        for (auto* program : programs->getChildIterator())
-        {
-            // Text between programs is kept by the parser as text elements: no programs.
-            if (program->isTextElement())
-                continue;
-
-            ++numPrograms;
-
-            auto preset = startPreset();
-            bool complete = true;
-
-            if (auto* parameters = findParameters (*program))
-                complete = dispatchParameters (*parameters, *preset);
-
-            appendParam (*preset, "Gain", 0.0);
-            appendParam (*preset, "DryWet", 33.0);
-
-            auto target = getPresetFile (options.outputFolder, getProgramName (*program));
-
-            if (! complete)
-            {
-                failures.add ({ target.getFileName(), "more than " + juce::String (maxParamsPerPreset) + " parameters" });
-                continue;
-            }
-
-            if (options.refuseTarget != nullptr)
-            {
-                auto reason = options.refuseTarget (target);
-
-                if (reason.isNotEmpty())
-                {
-                    failures.add ({ target.getFileName(), reason });
-                    continue;
-                }
-            }
-
-            auto text = presetText (*preset);
-
-            if (options.dryRun)
-            {
-                if (options.onPresetWritten != nullptr)
-                    options.onPresetWritten (target);
-
-                continue;
-            }
-
-            if (writer == nullptr)
-                makeWriter();
-
-            writer->add (target.getFileName(), text.getData(), text.getSize());
-        }
-    }
-
-    if (writer != nullptr)
-        writer->flush();
-
-    if (failures.isEmpty())
-        return true;
-
-    title = "Presets not written";
-    message = describeFailures (failures, numPrograms, options.outputFolder);
-    return false;
+    return programs;
 }
 
-bool convertFile (const juce::File& sourceFile,
-                  juce::String& title,
-                  juce::String& message,
-                  const juce::File& outputFolder,
-                  juce::Array<juce::File>* writtenPresets)
+std::vector<ConvertedProgram> convertPrograms (const std::vector<const juce::XmlElement*>& programs,
+                                               size_t begin, size_t end)
 {
-    ConversionOptions options;
-    options.outputFolder = outputFolder;
+    std::vector<ConvertedProgram> results (end - begin);
 
-    if (writtenPresets != nullptr)
-        options.onPresetWritten = [writtenPresets] (const juce::File& f) { writtenPresets->add (f); };
+    // A second thread costs more than a few programs take to convert.
+    constexpr size_t minProgramsToShare = 64;
 
-    return convertFile (sourceFile, title, message, options);
+    if (end - begin < minProgramsToShare || std::thread::hardware_concurrency() < 2)
+    {
+        convertRange (programs, begin, end, results.data());
+        return results;
+    }
+
+    // The documents are only read; each preset is built apart.
+    auto middle = begin + (end - begin) / 2;
+    std::future<void> second;
+
+    try
+    {
+        second = std::async (std::launch::async, convertRange, std::cref (programs), middle, end,
+                             results.data() + (middle - begin));
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the same work, on this one.
+        middle = end;
+    }
+
+    convertRange (programs, begin, middle, results.data());
+
+    if (second.valid())
+        second.get();
+
+    return results;
 }
 
 } // namespace zorta

@@ -2,50 +2,31 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
+#include <vector>
 
 namespace zorta
 {
 
-/** Where and how convertFile delivers the presets of one file. */
-struct ConversionOptions
+/** One program of an old preset file, converted: the file name its preset is written
+    under and the preset's complete text, or why it cannot be written.
+*/
+struct ConvertedProgram
 {
-    /** The folder the presets go into, created (with its parents) on the first write. */
-    juce::File outputFolder;
-
-    /** Read and convert everything, but write nothing and create no folder: the
-        presets that would be written are still reported to onPresetWritten.
-    */
-    bool dryRun = false;
-
-    /** When given and returning a non-empty reason for a target file, that preset is not
-        written and counts as a failure with that reason.
-    */
-    std::function<juce::String (const juce::File& target)> refuseTarget;
-
-    /** Called for every preset file once it is written (durably), in program order. */
-    std::function<void (const juce::File& preset)> onPresetWritten;
+    juce::String fileName;
+    juce::MemoryBlock text;
+    juce::Result result = juce::Result::ok();
 };
 
-/** Converts every program of an old preset file into one preset file of the successor,
-    named after the program.
-
-    Returns false when the file is rejected (nothing is written then) or when some
-    preset could not be written (every program is still attempted); title and message
-    then hold what to tell the user. On success they are left untouched.
+/** The programs of a loaded old preset file (every element child of its programs
+    element), in program order.
 */
-bool convertFile (const juce::File& sourceFile,
-                  juce::String& title,
-                  juce::String& message,
-                  const ConversionOptions& options);
+std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root);
 
-/** The same, into outputFolder; writtenPresets, when given, receives every preset file
-    written, in program order.
+/** Converts programs[begin, end) into presets, in program order, using both cores where
+    the work pays for it. The result is the same byte for byte as converting them one
+    by one.
 */
-bool convertFile (const juce::File& sourceFile,
-                  juce::String& title,
-                  juce::String& message,
-                  const juce::File& outputFolder,
-                  juce::Array<juce::File>* writtenPresets = nullptr);
+std::vector<ConvertedProgram> convertPrograms (const std::vector<const juce::XmlElement*>& programs,
+                                               size_t begin, size_t end);
 
 } // namespace zorta

@@ -3,34 +3,16 @@
 #include <map>
 #include <string>
 
-#if JUCE_WINDOWS
- #define WIN32_LEAN_AND_MEAN
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
-#else
- #include <cerrno>
- #include <cstring>
- #include <dirent.h>
- #include <fcntl.h>
- #include <sys/file.h>
- #include <sys/stat.h>
- #include <unistd.h>
-#endif
-
 // The framework's FileOutputStream opens an existing file and appends to it (and so
 // follows a link planted at its name), and its flush() syncs every file on its own.
-// Presets are written here instead, with the system's calls: temporaries created
-// exclusively, one sync per batch.
+// Presets are written here instead, through PresetFolder: temporaries created
+// exclusively, one sync per batch where the system has one.
 
 namespace zorta
 {
 
 namespace
 {
-    const char* const folderInTheWay = "a folder of that name is in the way";
-
     /** The writer's own part of a temporary or lock name, or empty for other names.
         Temporaries are PREFIX TOKEN "-" NUMBER ".tmp", locks PREFIX TOKEN ".lock", and
         a token is two groups of hexadecimal digits joined by "-".
@@ -82,496 +64,270 @@ namespace
         juce::Random random;
         random.setSeedRandomly();
 
-       #if JUCE_WINDOWS
-        auto pid = (int) GetCurrentProcessId();
-       #else
-        auto pid = (int) getpid();
-       #endif
-
-        return juce::String::toHexString (pid) + "-" + juce::String::toHexString (random.nextInt());
+        return juce::String::toHexString (PresetFolder::processId()) + "-" + juce::String::toHexString (random.nextInt());
     }
 
-   #if JUCE_WINDOWS
-    /** Win32 paths without the 260-character limit. */
-    std::wstring extendedPath (const juce::String& path)
+    juce::String lockNameOf (const juce::String& token)
     {
-        auto full = juce::File (path).getFullPathName().replaceCharacter ('/', '\\');
-
-        if (full.startsWith ("\\\\?\\"))
-            return full.toWideCharPointer();
-
-        if (full.startsWith ("\\\\"))
-            return (juce::String ("\\\\?\\UNC\\") + full.substring (2)).toWideCharPointer();
-
-        return (juce::String ("\\\\?\\") + full).toWideCharPointer();
+        return PresetFolderWriter::temporaryPrefix + token + ".lock";
     }
-
-    juce::String systemError (DWORD error)
-    {
-        wchar_t* text = nullptr;
-
-        FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                        nullptr, error, 0, (LPWSTR) &text, 0, nullptr);
-
-        juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
-        LocalFree (text);
-        return result.trimCharactersAtEnd (".");
-    }
-   #else
-    juce::String systemError (int error)
-    {
-        return juce::String (std::strerror (error));
-    }
-
-    struct OpenedFolder
-    {
-        int fd = -1;
-        juce::String error;
-    };
-
-    /** Opens a folder, creating it and its missing parents. */
-    OpenedFolder openFolder (const juce::File& folder)
-    {
-        auto path = folder.getFullPathName();
-        auto* raw = path.toRawUTF8();
-        int fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-        if (fd >= 0)
-            return { fd, {} };
-
-        auto error = errno;
-        auto parent = folder.getParentDirectory();
-
-        if (error == ENOENT && parent != folder)
-        {
-            auto opened = openFolder (parent);
-
-            if (opened.fd < 0)
-                return opened;
-
-            ::close (opened.fd);
-
-            if (::mkdir (raw, 0777) != 0 && errno != EEXIST)
-                return { -1, "cannot create the folder \"" + path + "\": " + systemError (errno) };
-
-            fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-            if (fd >= 0)
-                return { fd, {} };
-
-            error = errno;
-        }
-
-        if (error == ENOTDIR || error == EEXIST)
-        {
-            struct stat info;
-
-            if (::stat (raw, &info) == 0 && ! S_ISDIR (info.st_mode))
-                return { -1, "\"" + path + "\" is not a folder" };
-
-            if (parent != folder)
-                return openFolder (parent);
-        }
-
-        return { -1, "cannot open the folder \"" + path + "\": " + systemError (error) };
-    }
-
-    int writeAll (int fd, const void* data, size_t numBytes)
-    {
-        auto* bytes = static_cast<const char*> (data);
-
-        while (numBytes > 0)
-        {
-            auto written = ::write (fd, bytes, numBytes);
-
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                return errno;
-            }
-
-            bytes += written;
-            numBytes -= (size_t) written;
-        }
-
-        return 0;
-    }
-   #endif
 }
 
 //==============================================================================
-PresetFolderWriter::PresetFolderWriter (const juce::File& f) : folder (f) {}
+struct PresetFolderWriter::Folder
+{
+    explicit Folder (const juce::File& f) : folder (f) {}
+
+    juce::Result open()
+    {
+        auto result = folder.open();
+
+        for (int attempt = 0; attempt < 8 && result.wasOk(); ++attempt)
+        {
+            token = newToken();
+            result = folder.lock (lockNameOf (token));
+
+            if (result.getErrorMessage() != PresetFolder::nameTaken)
+                break;
+        }
+
+        if (result.getErrorMessage() == PresetFolder::nameTaken)
+            return juce::Result::fail ("the folder could not be locked");
+
+        if (result.wasOk() && folder.holdsLock())
+            removeLeftovers();
+
+        return result;
+    }
+
+    void removeLeftovers()
+    {
+        // Every other writer's token seen, with the temporaries named after it.
+        std::map<std::string, std::vector<std::string>> temporaries;
+        const auto own = token.toStdString();
+
+        for (auto& name : folder.listNames (temporaryPrefix))
+        {
+            bool isLock = false;
+            auto t = tokenOf (name, isLock);
+
+            if (t.empty() || t == own)
+                continue;
+
+            auto& list = temporaries[t];
+
+            if (! isLock)
+                list.push_back (name);
+        }
+
+        for (auto& [t, names] : temporaries)
+            folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
+    }
+
+    PresetFolder folder;
+    juce::Result opened = juce::Result::fail ("not opened");
+    bool triedToOpen = false, renamed = false;
+    juce::String token;
+};
+
+/** A preset of the batch being filled: its temporary, or why it has none. */
+struct PresetFolderWriter::Written
+{
+    Folder* folder;
+    juce::String temporaryName, fileName;
+    juce::Result result;
+    int owner;
+};
+
+//==============================================================================
+PresetFolderWriter::PresetFolderWriter()
+    : thread ([this] { run(); })
+{
+}
 
 PresetFolderWriter::~PresetFolderWriter()
 {
-    flush();
+    finish();
 
-    // The lock goes last: while it exists, nobody takes our temporaries for leftovers.
-   #if JUCE_WINDOWS
-    if (lockHandle != nullptr)
-        CloseHandle (lockHandle);   // opened to be deleted on close
-   #else
-    if (lockFd >= 0)
     {
-        ::unlinkat (folderFd, (temporaryPrefix + token + ".lock").toRawUTF8(), 0);
-        ::close (lockFd);
+        std::lock_guard<std::mutex> guard (lock);
+        quitting = true;
     }
 
-    if (folderFd >= 0)
-        ::close (folderFd);
-   #endif
+    changed.notify_all();
+    thread.join();
+
+    // The locks go last, with the folders: while they exist, nobody takes our
+    // temporaries for leftovers.
 }
 
-void PresetFolderWriter::fail (const juce::String& fileName, const juce::String& reason)
+void PresetFolderWriter::add (const juce::File& folder, const juce::String& fileName, juce::MemoryBlock text, int owner)
 {
-    if (onFailed != nullptr)
-        onFailed (fileName, reason);
+    {
+        std::unique_lock<std::mutex> guard (lock);
+
+        // At most a batch waits for the writer besides the one it writes.
+        changed.wait (guard, [this] { return queued.size() < batchSize; });
+
+        queued.push_back ({ folder, fileName, std::move (text), owner });
+        ++numAdded;
+
+        if (queued.size() == 1)
+            changed.notify_all();
+    }
+
+    deliver();
 }
 
-bool PresetFolderWriter::open()
+void PresetFolderWriter::finish()
 {
-    opened = true;
-
-   #if JUCE_WINDOWS
-    auto created = folder.createDirectory();
-
-    if (created.failed())
     {
-        // The real cause: a file where a folder of the path should be.
-        auto existing = folder;
-
-        while (! existing.exists() && existing.getParentDirectory() != existing)
-            existing = existing.getParentDirectory();
-
-        openError = existing.existsAsFile() ? "\"" + existing.getFullPathName() + "\" is not a folder"
-                                            : created.getErrorMessage();
-        return false;
+        std::unique_lock<std::mutex> guard (lock);
+        finishing = true;
+        changed.notify_all();
+        changed.wait (guard, [this] { return numDone == numAdded; });
+        finishing = false;
     }
 
-    for (int attempt = 0; attempt < 8 && lockHandle == nullptr; ++attempt)
-    {
-        token = newToken();
-        auto lock = extendedPath (folder.getChildFile (temporaryPrefix + token + ".lock").getFullPathName());
-
-        // Deleted by the system when the handle closes, even when the process is killed.
-        auto handle = CreateFileW (lock.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-
-        if (handle != INVALID_HANDLE_VALUE)
-        {
-            lockHandle = handle;
-            holdsLock = true;
-        }
-        else if (GetLastError() != ERROR_FILE_EXISTS)
-            break;
-    }
-
-    if (lockHandle == nullptr)
-    {
-        openError = systemError (GetLastError());
-        return false;
-    }
-   #else
-    auto opened = openFolder (folder);
-
-    if (opened.fd < 0)
-    {
-        openError = opened.error;
-        return false;
-    }
-
-    folderFd = opened.fd;
-
-    for (int attempt = 0; attempt < 8 && lockFd < 0; ++attempt)
-    {
-        token = newToken();
-        auto lockName = temporaryPrefix + token + ".lock";
-        int fd = ::openat (folderFd, lockName.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-
-            openError = systemError (errno);
-            return false;
-        }
-
-        auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-
-        // Between creating and locking, another writer may have taken the lock file for
-        // a dead writer's and removed it: then start again under another name.
-        struct stat held, named;
-        bool stillOurs = ::fstat (fd, &held) == 0
-                           && ::fstatat (folderFd, lockName.toRawUTF8(), &named, AT_SYMLINK_NOFOLLOW) == 0
-                           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-
-        // A file system without locks: write all the same, but without telling live
-        // writers from dead ones, remove no one's temporaries.
-        bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
-
-        if (stillOurs && (lockError == 0 || lockingUnsupported))
-        {
-            lockFd = fd;
-            holdsLock = (lockError == 0);
-            continue;
-        }
-
-        if (stillOurs)
-            ::unlinkat (folderFd, lockName.toRawUTF8(), 0);
-
-        ::close (fd);
-    }
-
-    if (lockFd < 0)
-    {
-        openError = "the folder could not be locked";
-        return false;
-    }
-   #endif
-
-    if (holdsLock)
-        removeLeftovers();
-
-    return true;
+    deliver();
 }
 
-void PresetFolderWriter::removeLeftovers()
+void PresetFolderWriter::deliver()
 {
-    // Every other writer's token seen, with the temporaries named after it.
-    std::map<std::string, std::vector<std::string>> temporaries;
-    const auto own = token.toStdString();
+    std::vector<Outcome> ready;
 
-    auto note = [&] (const std::string& name)
     {
-        bool isLock = false;
-        auto t = tokenOf (name, isLock);
-
-        if (t.empty() || t == own)
-            return;
-
-        auto& list = temporaries[t];
-
-        if (! isLock)
-            list.push_back (name);
-    };
-
-   #if JUCE_WINDOWS
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, juce::String (temporaryPrefix) + "*"))
-        note (f.getFileName().toStdString());
-
-    for (auto& [t, names] : temporaries)
-    {
-        // A lock file exists exactly as long as its writer's handle is open.
-        auto lock = extendedPath (folder.getChildFile (temporaryPrefix + juce::String (t) + ".lock").getFullPathName());
-
-        if (GetFileAttributesW (lock.c_str()) != INVALID_FILE_ATTRIBUTES)
-            continue;
-
-        for (auto& name : names)
-            DeleteFileW (extendedPath (folder.getChildFile (juce::String (name)).getFullPathName()).c_str());
-    }
-   #else
-    auto listFd = ::dup (folderFd);
-
-    if (listFd < 0)
-        return;
-
-    auto* dir = ::fdopendir (listFd);
-
-    if (dir == nullptr)
-    {
-        ::close (listFd);
-        return;
+        std::lock_guard<std::mutex> guard (lock);
+        ready.swap (outcomes);
     }
 
-    while (auto* entry = ::readdir (dir))
-        note (entry->d_name);
-
-    ::closedir (dir);
-
-    for (auto& [t, names] : temporaries)
-    {
-        auto lockName = juce::String (temporaryPrefix) + juce::String (t) + ".lock";
-        int fd = ::openat (folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-
-        if (fd < 0 && errno != ENOENT)
-            continue;
-
-        // A writer holds its lock while it lives; one that can be taken belonged to a
-        // writer that is gone. A temporary without any lock file is a leftover too:
-        // writers make the lock before their first temporary and remove it last.
-        if (fd >= 0 && ::flock (fd, LOCK_EX | LOCK_NB) != 0)
-        {
-            ::close (fd);
-            continue;
-        }
-
-        for (auto& name : names)
-            ::unlinkat (folderFd, name.c_str(), 0);
-
-        if (fd >= 0)
-        {
-            ::unlinkat (folderFd, lockName.toRawUTF8(), 0);
-            ::close (fd);
-        }
-    }
-   #endif
+    if (onOutcome != nullptr)
+        for (auto& outcome : ready)
+            onOutcome (outcome);
 }
 
-void PresetFolderWriter::add (const juce::String& fileName, const void* text, size_t numBytes)
+//==============================================================================
+void PresetFolderWriter::run()
 {
-    if (! opened)
-        open();
-
-    if (openError.isNotEmpty())
+    for (;;)
     {
-        fail (fileName, openError);
-        return;
+        std::deque<Queued> taken;
+        bool commit = false;
+
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return ! queued.empty() || (finishing && ! batch.empty()) || quitting; });
+
+            if (quitting && queued.empty() && batch.empty())
+                return;
+
+            taken.swap (queued);
+            commit = finishing && taken.empty();
+            changed.notify_all();
+        }
+
+        for (auto& q : taken)
+            write (q);
+
+        if (commit)
+            commitBatch();
     }
-
-    auto temporaryName = temporaryPrefix + token + "-" + juce::String (counter++) + ".tmp";
-
-   #if JUCE_WINDOWS
-    auto path = extendedPath (folder.getChildFile (temporaryName).getFullPathName());
-    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-
-    if (handle == INVALID_HANDLE_VALUE)
-    {
-        fail (fileName, systemError (GetLastError()));
-        return;
-    }
-
-    DWORD error = 0;
-    auto* bytes = static_cast<const char*> (text);
-
-    while (numBytes > 0 && error == 0)
-    {
-        DWORD written = 0;
-
-        if (! WriteFile (handle, bytes, (DWORD) juce::jmin (numBytes, (size_t) 1 << 30), &written, nullptr))
-            error = GetLastError();
-
-        bytes += written;
-        numBytes -= written;
-    }
-
-    // Windows has no sync for a whole batch.
-    if (error == 0 && ! FlushFileBuffers (handle))
-        error = GetLastError();
-
-    CloseHandle (handle);
-
-    if (error != 0)
-    {
-        DeleteFileW (path.c_str());
-        fail (fileName, systemError (error));
-        return;
-    }
-   #else
-    int fd = ::openat (folderFd, temporaryName.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-
-    if (fd < 0)
-    {
-        fail (fileName, systemError (errno));
-        return;
-    }
-
-    auto error = writeAll (fd, text, numBytes);
-
-    if (::close (fd) != 0 && error == 0)
-        error = errno;
-
-    if (error != 0)
-    {
-        ::unlinkat (folderFd, temporaryName.toRawUTF8(), 0);
-        fail (fileName, systemError (error));
-        return;
-    }
-   #endif
-
-    pending.push_back ({ temporaryName, fileName });
-
-    if (pending.size() >= batchSize)
-        flush();
 }
 
-void PresetFolderWriter::flush()
+PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
 {
-    if (pending.empty())
-        return;
+    auto& folder = folders[path.getFullPathName()];
 
-    auto batch = std::move (pending);
-    pending.clear();
+    if (folder == nullptr)
+        folder = std::make_unique<Folder> (path);
 
-    std::vector<juce::String> moved;
-    moved.reserve (batch.size());
-
-   #if JUCE_WINDOWS
-    for (auto& p : batch)
+    if (! folder->triedToOpen)
     {
-        auto source = extendedPath (folder.getChildFile (p.temporaryName).getFullPathName());
-        auto target = folder.getFullPathName() + juce::File::getSeparatorString() + p.fileName;
-
-        if (MoveFileExW (source.c_str(), extendedPath (target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        {
-            moved.push_back (p.fileName);
-            continue;
-        }
-
-        auto error = GetLastError();
-        DeleteFileW (source.c_str());
-        fail (p.fileName, juce::File (target).isDirectory() ? juce::String (folderInTheWay) : systemError (error));
+        folder->triedToOpen = true;
+        folder->opened = folder->open();
     }
 
-    for (auto& name : moved)
-        if (onWritten != nullptr)
-            onWritten (juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name));
-   #else
-    // One sync for the whole batch: no preset replaces a file before its bytes are on disk.
-   #if JUCE_LINUX
-    int syncError = ::syncfs (folderFd) == 0 ? 0 : errno;
-   #else
-    ::sync();
-    int syncError = 0;
-   #endif
+    return *folder;
+}
 
-    for (auto& p : batch)
+void PresetFolderWriter::write (Queued& q)
+{
+    auto& folder = folderFor (q.folder);
+    auto temporaryName = temporaryPrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    auto result = folder.opened;
+
+    if (result.wasOk())
+        result = folder.folder.writeTemporary (temporaryName, q.text.getData(), q.text.getSize());
+
+    q.text.reset();
+    batch.push_back ({ &folder, result.wasOk() ? temporaryName : juce::String(), q.fileName, result, q.owner });
+
+    if (batch.size() >= batchSize)
+        commitBatch();
+}
+
+void PresetFolderWriter::commitBatch()
+{
+    // No preset replaces a file before its bytes are on disk.
+    std::vector<PresetFolder::Temporary> temporaries;
+
+    for (auto& w : batch)
+        if (w.temporaryName.isNotEmpty())
+            temporaries.push_back ({ &w.folder->folder, w.temporaryName });
+
+    PresetFolder::syncTemporaries (temporaries);
+
+    size_t next = 0;
+
+    for (auto& w : batch)
     {
-        auto* temporary = p.temporaryName.toRawUTF8();
-
-        if (syncError != 0)
-        {
-            ::unlinkat (folderFd, temporary, 0);
-            fail (p.fileName, systemError (syncError));
+        if (w.temporaryName.isEmpty())
             continue;
-        }
 
-        if (::renameat (folderFd, temporary, folderFd, p.fileName.toRawUTF8()) == 0)
-        {
-            moved.push_back (p.fileName);
-            continue;
-        }
+        w.result = temporaries[next++].result;
+        auto& folder = w.folder->folder;
 
-        auto error = errno;
-        ::unlinkat (folderFd, temporary, 0);
-        fail (p.fileName, error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
-                                                                                  : systemError (error));
+        // Compared right before the move: whatever path named an input, this name may
+        // have become one since the run began.
+        if (w.result.wasOk() && ! protectedFiles.empty() && protectedFiles.count (folder.identityOf (w.fileName)) > 0)
+            w.result = juce::Result::fail (protectedReason);
+
+        if (w.result.wasOk())
+            w.result = folder.moveOver (w.temporaryName, w.fileName);
+        else
+            folder.remove (w.temporaryName);
+
+        w.folder->renamed = w.folder->renamed || w.result.wasOk();
     }
 
-    // The folder's new entries must be on disk too before the presets count as written.
-    int folderError = moved.empty() || ::fsync (folderFd) == 0 ? 0 : errno;
+    // The folders' new entries must be on disk too before the presets count as written.
+    std::map<Folder*, juce::Result> folderSynced;
 
-    for (auto& name : moved)
+    for (auto& w : batch)
     {
-        if (folderError != 0)
-            fail (name, systemError (folderError));
-        else if (onWritten != nullptr)
-            onWritten (juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name));
+        if (w.result.wasOk() && w.folder->renamed)
+        {
+            folderSynced.emplace (w.folder, w.folder->folder.syncFolder());
+            w.folder->renamed = false;
+        }
+
+        if (w.result.wasOk())
+            w.result = folderSynced.at (w.folder);
     }
-   #endif
+
+    std::vector<Outcome> done;
+    done.reserve (batch.size());
+
+    for (auto& w : batch)
+        done.push_back ({ juce::File (juce::File::addTrailingSeparator (w.folder->folder.getFolder().getFullPathName()) + w.fileName),
+                          w.result, w.owner });
+
+    batch.clear();
+
+    std::lock_guard<std::mutex> guard (lock);
+    outcomes.insert (outcomes.end(), std::make_move_iterator (done.begin()), std::make_move_iterator (done.end()));
+    numDone += done.size();
+    changed.notify_all();
 }
 
 } // namespace zorta

@@ -1,46 +1,74 @@
 #pragma once
 
+#include "PresetFolder.h"
+
 #include <juce_core/juce_core.h>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace zorta
 {
 
-/** Writes preset files into one folder, safely and in batches.
+/** Writes the presets of a run into their output folders, safely, in batches, on a
+    thread of its own so that the disk works while the caller converts.
 
     Each text goes to a temporary file of this writer's own, created new (never an
-    existing file, never through a link); a batch of them is made durable with one sync,
-    then moved over its target in the order added (so a later preset of the same name
-    wins), and the folder itself is synced. An existing file is only ever replaced by a
-    complete new one, and a preset counts as written only once it is on disk.
+    existing file, never through a link); a batch of them (from any number of files and
+    folders) is made durable with one sync, then moved over its target in the order
+    added (so a later preset of the same name wins), and each folder that received one
+    is synced. An existing file is only ever replaced by a complete new one, and a
+    preset counts as written only once it is on disk.
 
-    Several writers, in this or other processes, may write into one folder at once.
-    Temporaries left by a writer that was killed are removed by the next writer into the
-    same folder; those of a writer that is still running are never touched.
+    Each output folder is opened, locked and cleared of dead writers' leftovers once,
+    when its first preset arrives. Several writers, in this or other processes, may
+    write into one folder at once: temporaries left by a writer that was killed are
+    removed by the next writer into the same folder; those of a writer that is still
+    running are never touched.
 
-    The folder (with its missing parents) is created when the first preset is added.
+    The caller queues at most about two batches ahead of the disk, so memory stays
+    bounded whatever the size of the run.
 */
 class PresetFolderWriter
 {
 public:
-    explicit PresetFolderWriter (const juce::File& folder);
+    PresetFolderWriter();
 
-    /** Writes what is still queued. */
+    /** Writes what is still queued and reports it. */
     ~PresetFolderWriter();
 
-    /** Called once a preset is written, in the order added. */
-    std::function<void (const juce::File& preset)> onWritten;
+    /** What became of one preset. */
+    struct Outcome
+    {
+        juce::File preset;
+        juce::Result result;    // ok once the preset is durably in place
+        int owner;              // as given to add
+    };
 
-    /** Called for a preset that could not be written, with the system's reason. */
-    std::function<void (const juce::String& fileName, const juce::String& reason)> onFailed;
+    /** Called for every preset added, in the order added, on the thread that calls add
+        and finish (never on the writer's own).
+    */
+    std::function<void (const Outcome&)> onOutcome;
 
-    /** Queues the complete text of the file fileName (a plain name, no separators). */
-    void add (const juce::String& fileName, const void* text, size_t numBytes);
+    /** Files that no preset may replace, whatever their path: a preset whose target is
+        one of them (checked right before the move) fails with protectedReason. Set
+        before the first add.
+    */
+    std::set<FileIdentity> protectedFiles;
 
-    /** Makes every queued preset durable and moves it into place. */
-    void flush();
+    /** Queues the complete text of folder/fileName (a plain name, no separators); the
+        folder (with its missing parents) is created when its first preset is written.
+    */
+    void add (const juce::File& folder, const juce::String& fileName, juce::MemoryBlock text, int owner);
+
+    /** Returns once every preset added is written or has failed, and has been reported. */
+    void finish();
 
     /** Presets written per sync: bounds the temporaries that exist at once. */
     static constexpr size_t batchSize = 1024;
@@ -48,28 +76,41 @@ public:
     /** Temporary and lock files start with this; users never see it otherwise. */
     static constexpr const char* temporaryPrefix = ".zorta-convert-";
 
+    static constexpr const char* protectedReason = "a file this run converts has that name, and an input is never replaced";
+
 private:
-    struct Pending
+    struct Queued
     {
-        juce::String temporaryName, fileName;
+        juce::File folder;
+        juce::String fileName;
+        juce::MemoryBlock text;
+        int owner;
     };
 
-    bool open();
-    void removeLeftovers();
-    void fail (const juce::String& fileName, const juce::String& reason);
+    struct Folder;
+    struct Written;
 
-    const juce::File folder;
-    bool opened = false, holdsLock = false;
-    juce::String openError;
+    void run();
+    void write (Queued&);
+    void commitBatch();
+    Folder& folderFor (const juce::File&);
+    void deliver();
+
+    // Shared with the writer's thread, under lock.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Queued> queued;
+    std::vector<Outcome> outcomes;
+    size_t numAdded = 0, numDone = 0;
+    bool finishing = false, quitting = false;
+
+    // The writer's thread only.
+    std::map<juce::String, std::unique_ptr<Folder>> folders;
+    std::vector<Written> batch;
     juce::String token;
     juce::uint64 counter = 0;
-    std::vector<Pending> pending;
 
-   #if JUCE_WINDOWS
-    void* lockHandle = nullptr;
-   #else
-    int folderFd = -1, lockFd = -1;
-   #endif
+    std::thread thread;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFolderWriter)
 };

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "ConversionRun.h"
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
 #include "PresetConversion.h"
@@ -44,6 +45,28 @@ public:
 
     const juce::File folder;
 };
+
+/** Converts one file alone into outputFolder, as the window does; on failure title and
+    message hold what its box would say. writtenPresets, when given, receives every
+    preset written, in program order.
+*/
+inline bool convertFile (const juce::File& source, juce::String& title, juce::String& message,
+                         const ConversionRun::Options& options, juce::Array<juce::File>* writtenPresets = nullptr)
+{
+    ConversionRun run (options);
+    run.onPresetWritten = [writtenPresets] (const juce::File& f) { if (writtenPresets != nullptr) writtenPresets->add (f); };
+    run.onFileFailed = [&] (const ConversionRun::FileResult& r) { title = r.title; message = r.result.getErrorMessage(); };
+    run.addFile (source);
+    return run.convertAll();
+}
+
+inline bool convertFile (const juce::File& source, juce::String& title, juce::String& message,
+                         const juce::File& outputFolder, juce::Array<juce::File>* writtenPresets = nullptr)
+{
+    ConversionRun::Options options;
+    options.outputFolder = outputFolder;
+    return convertFile (source, title, message, options, writtenPresets);
+}
 
 /** text repeated n times, built without the cost of growing a String step by step. */
 inline juce::String repeated (const juce::String& text, int n)

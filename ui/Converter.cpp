@@ -1,9 +1,9 @@
 #include "Converter.h"
 
 #include "BinaryData.h"
+#include "ConversionRun.h"
 #include "ConvertedPreset.h"
 #include "InfoBox.h"
-#include "PresetConversion.h"
 
 namespace
 {
@@ -109,7 +109,7 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
     {
         juce::File file (path);
 
-        if (path.isEmpty() || ! file.existsAsFile() || ! file.hasFileExtension (".xml"))
+        if (path.isEmpty() || ! zorta::ConversionRun::isPresetFile (file))
             continue;
 
         if (convertAndReport (file))
@@ -158,7 +158,18 @@ bool Converter::convertAndReport (const juce::File& file)
 
 bool Converter::convertFile (const juce::File& file, juce::String& title, juce::String& message)
 {
-    return zorta::convertFile (file, title, message, zorta::getOutputFolder());
+    zorta::ConversionRun::Options options;
+    options.outputFolder = zorta::getOutputFolder();
+
+    zorta::ConversionRun run (options);
+    run.onFileFailed = [&] (const zorta::ConversionRun::FileResult& r)
+    {
+        title = r.title;
+        message = r.result.getErrorMessage();
+    };
+
+    run.addFile (file);
+    return run.convertAll();
 }
 
 //==============================================================================

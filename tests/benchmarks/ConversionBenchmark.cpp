@@ -1,18 +1,22 @@
-// Converts banks of 1, 100 and 10,000 programs, and compares the conversion with its
-// floor: a minimal program writing the same bytes into as many files with the same
-// durability (exclusive temporaries, one sync per batch, renames, a folder sync).
-// Both run into a new folder and over an earlier conversion; at the end the medians
-// and their ratios are printed.
+// Converts banks of 1, 100 and 10,000 programs, and a library of 2,000 files of 5
+// programs with the command line's code, and compares each with its floor: a minimal
+// program writing the same bytes into as many files with the same durability
+// (exclusive temporaries, one sync per batch, renames, a folder sync). All run into a
+// new folder and over an earlier conversion; at the end the medians and their ratios
+// are printed. cpuSeconds counts the whole process, every thread.
 #include "TestSupport.h"
 
+#include "ConvertCommand.h"
 #include "PresetFolderWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <sstream>
 
 #if ! JUCE_WINDOWS
  #include <fcntl.h>
+ #include <sys/resource.h>
  #include <unistd.h>
 #endif
 
@@ -39,6 +43,35 @@ namespace
         return scratch.write ("bank.xml", bank (programs.toUTF8()));
     }
 
+    /** A library: numFiles files of programsPerFile programs, all names distinct. */
+    juce::File makeLibrary (const ScratchFolder& scratch, int numFiles, int programsPerFile)
+    {
+        for (int f = 0; f < numFiles; ++f)
+        {
+            juce::MemoryOutputStream programs;
+
+            for (int i = 0; i < programsPerFile; ++i)
+                programs << program ("Program " + juce::String (f * programsPerFile + i), everyParameter);
+
+            scratch.write ("library/" + juce::String (f).paddedLeft ('0', 5) + ".xml", bank (programs.toUTF8()));
+        }
+
+        return scratch.file ("library");
+    }
+
+    /** User and system time of the whole process so far, every thread. */
+    double processSeconds()
+    {
+       #if JUCE_WINDOWS
+        return 0.0;
+       #else
+        rusage usage;
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6
+             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
+       #endif
+    }
+
     enum class Target { newFolder, overEarlier };
 
     /** Runs the body once per iteration into out, which is new or holds an earlier
@@ -49,6 +82,7 @@ namespace
     {
         auto out = scratch.file ("out");
         auto target = (Target) state.range (1);
+        double cpu = 0;
 
         for (auto _ : state)
         {
@@ -58,9 +92,15 @@ namespace
             if (target == Target::overEarlier)
                 body (out);
 
+            auto start = processSeconds();
             state.ResumeTiming();
             body (out);
+            state.PauseTiming();
+            cpu += processSeconds() - start;
+            state.ResumeTiming();
         }
+
+        state.counters["cpuSeconds"] = benchmark::Counter (cpu, benchmark::Counter::kAvgIterations);
     }
 
     void convertBank (benchmark::State& state)
@@ -77,6 +117,24 @@ namespace
         });
 
         state.counters["sourceBytes"] = (double) source.getSize();
+    }
+
+    constexpr int programsPerLibraryFile = 5;
+
+    /** One run of the command line over a library folder. */
+    void convertLibrary (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        auto library = makeLibrary (scratch, (int) state.range (0), programsPerLibraryFile);
+
+        runInto (state, scratch, [&] (const juce::File& out)
+        {
+            std::ostringstream listing, errors;
+
+            if (runConvertCommand ({ "-o", out.getFullPathName().toStdString(), library.getFullPathName().toStdString() },
+                                   listing, errors) != 0)
+                state.SkipWithError (errors.str().c_str());
+        });
     }
 
    #if ! JUCE_WINDOWS
@@ -160,11 +218,17 @@ namespace
         {
             for (auto& [name, time] : medians)
             {
-                if (name.rfind ("convertBank/", 0) != 0)
+                auto slash = name.find ('/');
+                auto kind = name.substr (0, slash);
+
+                if (kind != "convertBank" && kind != "convertLibrary")
                     continue;
 
-                // The floor that syncs the way the writer does: the whole file system.
-                auto args = name.substr (std::string ("convertBank/").size());
+                // The floor that syncs the way the writer does (the whole file system),
+                // writing as many presets: a library file holds several.
+                auto args = name.substr (slash + 1);
+                auto numPresets = std::stoi (args) * (kind == "convertLibrary" ? programsPerLibraryFile : 1);
+                args = std::to_string (numPresets) + args.substr (args.find ('/'));
                 auto floorName = "writeFloor/" + args.substr (0, args.find ("/repeats")) + "/0" + args.substr (args.find ("/repeats"));
                 auto floor = medians.find (floorName);
 
@@ -181,6 +245,9 @@ namespace
 
 BENCHMARK (convertBank)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
                        ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK (convertLibrary)->ArgsProduct ({ { 2000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
+                          ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 #if ! JUCE_WINDOWS
 BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier },

@@ -54,13 +54,16 @@ namespace
     /** The conversion of a file as the window makes it, writing nothing. */
     juce::String convertInMemory (const juce::File& file)
     {
-        juce::String title, message;
-        ConversionOptions options;
+        ConversionRun::Options options;
         options.dryRun = true;
+        ConversionRun run (options);
         int presets = 0;
-        options.onPresetWritten = [&] (const juce::File&) { ++presets; };
+        juce::String message;
+        run.onPresetWritten = [&] (const juce::File&) { ++presets; };
+        run.onFileFailed = [&] (const ConversionRun::FileResult& r) { message = r.result.getErrorMessage(); };
+        run.addFile (file);
 
-        if (! convertFile (file, title, message, options))
+        if (! run.convertAll())
             return "refused: " + message.substring (0, 60);
 
         return juce::String (presets) + " presets";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #if ! JUCE_WINDOWS
@@ -292,21 +294,105 @@ TEST (ConvertCommand, NamesThatAreNotUtf8AreReportedNeverSkippedSilently)
     EXPECT_TRUE (output.out.isEmpty() || output.out.joinIntoString ("").isEmpty());
 }
 
-TEST (ConvertCommand, InputsAreSafeFromTheRunItself)
+TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
 {
-    // A preset named like a bank still to be read must not replace it.
-    ScratchFolder scratch;
-    scratch.write ("d/a.xml", bank (program ("b", "")));
-    auto bankB = scratch.write ("d/b.xml", bank (program ("From B", "")));
-    auto textB = bankB.loadFileAsString();
+    struct Case
+    {
+        const char* what;
+        std::function<juce::StringArray (const ScratchFolder&)> setUp;    // returns the arguments
+        juce::String keptInput;                                             // an input that must keep its text
+        juce::StringArray expectedPresets;                                  // listed, in order, relative to the scratch folder
+        juce::String refusedBy;                                             // the input whose preset is refused, if any
+    };
 
-    auto r = run ({ "-o", path (scratch.file ("d")), path (scratch.file ("d")) });
+    auto p = [] (const ScratchFolder& s, const char* relative) { return path (s.file (relative)); };
+    auto strings = [] (std::initializer_list<juce::String> items) { juce::StringArray a; for (auto& i : items) a.add (i); return a; };
 
-    EXPECT_EQ (r.status, 1);
-    ASSERT_EQ (r.err.size(), 1);
-    EXPECT_TRUE (r.err[0].contains ("\"b.xml\"")) << r.err[0];
-    EXPECT_TRUE (scratch.file ("d/From B.xml").existsAsFile()) << "the bank was read whole";
-    EXPECT_EQ (r.out, juce::StringArray ({ path (scratch.file ("d/From B.xml")) }));
+    const Case cases[] = {
+        { "a preset named like a bank still to be read",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/a.xml", bank (program ("b", "")));
+              s.write ("d/b.xml", bank (program ("From B", "")));
+              return strings ({ "-o", p (s, "d"), p (s, "d") });
+          },
+          "d/b.xml", { "d/From B.xml" }, "d/a.xml" },
+        { "a preset named like a bank read already",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/a.xml", bank (program ("From A", "")));
+              s.write ("d/b.xml", bank (program ("a", "")));
+              return strings ({ "-o", p (s, "d"), p (s, "d") });
+          },
+          "d/a.xml", { "d/From A.xml" }, "d/b.xml" },
+        { "an input reached through a link in another folder",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("in/a.xml", bank (program ("Lib", "")));
+              s.write ("out/Lib.xml", bank (program ("Kept", "")));
+              s.file ("out/Lib.xml").createSymbolicLink (s.file ("in/z.xml"), true);
+              return strings ({ "-o", p (s, "out"), p (s, "in") });
+          },
+          "out/Lib.xml", { "out/Kept.xml" }, "in/a.xml" },
+        { "the same file named twice by name",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/a.xml", bank (program ("A1", "")));
+              s.write ("d/b.xml", bank (program ("a", "")));
+              return strings ({ "-o", p (s, "d"), p (s, "d/a.xml"), p (s, "d/b.xml"), p (s, "d/a.xml") });
+          },
+          "d/a.xml", { "d/A1.xml" }, "d/b.xml" },
+        { "a file named by its folder and by its name",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("lib/a.xml", bank (program ("A", "")));
+              return strings ({ "-r", "-o", p (s, "out"), p (s, "lib"), p (s, "lib/a.xml") });
+          },
+          "lib/a.xml", { "out/A.xml" }, {} },
+        { "a file named directly and through a link",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("lib/a.xml", bank (program ("A", "")));
+              s.file ("lib/a.xml").createSymbolicLink (s.file ("link.xml"), true);
+              return strings ({ "-o", p (s, "out"), p (s, "link.xml"), p (s, "lib/a.xml") });
+          },
+          "lib/a.xml", { "out/A.xml" }, {} },
+    };
+
+    for (auto dryRun : { false, true })
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (dryRun ? " (dry run)" : ""));
+            ScratchFolder scratch;
+            auto args = c.setUp (scratch);
+
+            if (dryRun)
+                args.insert (0, "-n");
+
+            auto kept = scratch.file (c.keptInput).loadFileAsString();
+            auto r = run (args);
+
+            juce::StringArray expected;
+            for (auto& preset : c.expectedPresets)
+                expected.add (path (scratch.file (preset)));
+
+            EXPECT_EQ (r.out, expected);
+            EXPECT_EQ (scratch.file (c.keptInput).loadFileAsString(), kept);
+
+            if (c.refusedBy.isEmpty())
+            {
+                EXPECT_EQ (r.status, 0);
+                EXPECT_TRUE (r.err.joinIntoString ("").isEmpty()) << r.err.joinIntoString ("\n");
+                continue;
+            }
+
+            EXPECT_EQ (r.status, 1);
+            ASSERT_EQ (r.err.size(), 1);
+            EXPECT_TRUE (r.err[0].startsWith (path (scratch.file (c.refusedBy)) + ": Presets not written: 1 of 1 preset")) << r.err[0];
+            EXPECT_TRUE (r.err[0].contains ("(a file this run converts has that name, and an input is never replaced)")) << r.err[0];
+        }
+    }
 
     // With -r, presets written during the run are never taken for inputs.
     ScratchFolder tree;
@@ -336,5 +422,101 @@ TEST (ConvertCommand, MirroredFoldersGetNamesEverySystemTakes)
     EXPECT_EQ (r.err, juce::StringArray ({ path (scratch.file ("lib/x:y")) + ": its presets would share the output "
                                            "subfolder \"x_y\" with another folder's: not converted" }));
     EXPECT_EQ (treeOf (out), juce::StringArray ({ "CON_/B.xml", "line_break/A.xml", "x_y/C.xml" }));
+}
+#endif
+
+#if ! JUCE_WINDOWS
+//==============================================================================
+TEST (ConvertCommand, ALibraryGivesTheSamePresetsAsEachFileAlone)
+{
+    struct Shape { int numFiles, programsPerFile; };
+
+    for (auto shape : { Shape { 10000, 1 }, Shape { 20, 500 } })
+    {
+        SCOPED_TRACE (juce::String (shape.numFiles) + " files of " + juce::String (shape.programsPerFile));
+        ScratchFolder scratch;
+        scratch.file ("lib").createDirectory();
+        std::map<juce::String, juce::MemoryBlock> expected;
+
+        // Every value its own, so that a preset written under another's name shows. Each
+        // file's presets are made alone, one program at a time, by the same functions.
+        for (int f = 0; f < shape.numFiles; ++f)
+        {
+            juce::MemoryOutputStream programs;
+
+            for (int i = 0; i < shape.programsPerFile; ++i)
+            {
+                auto n = f * shape.programsPerFile + i;
+                programs << program ("P" + juce::String (n), "<EQBass v=\"" + juce::String (n % 997) + "e-3\"/><Decay v=\"0." + juce::String (n) + "\"/>");
+            }
+
+            // Written without a sync of each file: thousands of syncs would take minutes.
+            auto file = scratch.file ("lib/" + juce::String (f).paddedLeft ('0', 5) + ".xml");
+            std::ofstream (file.getFullPathName().toStdString()) << bank (programs.toUTF8());
+            juce::String title, message;
+            auto root = loadSourcePreset (file, title, message);
+            auto found = findPrograms (*root);
+
+            for (size_t i = 0; i < found.size(); ++i)
+            {
+                auto alone = convertPrograms (found, i, i + 1);
+                expected[alone[0].fileName] = alone[0].text;
+            }
+        }
+
+        auto r = run ({ "-o", path (scratch.file ("out")), path (scratch.file ("lib")) });
+        ASSERT_EQ (r.status, 0) << r.err.joinIntoString ("\n");
+        ASSERT_EQ (r.out.size(), shape.numFiles * shape.programsPerFile);
+        EXPECT_EQ (r.out[0], path (scratch.file ("out/P0.xml"))) << "listed in file order, then program order";
+        EXPECT_EQ (r.out[r.out.size() - 1], path (scratch.file ("out/P" + juce::String (r.out.size() - 1) + ".xml")));
+
+        auto written = fileNamesIn (scratch.file ("out"));
+        ASSERT_EQ (written.size(), (int) expected.size());
+
+        for (auto& [name, text] : expected)
+        {
+            juce::MemoryBlock actual;
+            scratch.file ("out/" + name).loadFileAsData (actual);
+            ASSERT_TRUE (actual == text) << name;
+        }
+    }
+}
+
+TEST (ConvertCommand, ALaterFileOfTheLibraryWinsAcrossBatches)
+{
+    // The same names in two files, far enough apart to fall in different batches.
+    ScratchFolder scratch;
+    juce::MemoryOutputStream many;
+
+    for (int i = 0; i < 1500; ++i)
+        many << program ("Filler " + juce::String (i), "");
+
+    scratch.write ("lib/1.xml", bank (program ("Same", "<EQBass v=\"0.1\"/>") + many.toUTF8()));
+    scratch.write ("lib/2.xml", bank (program ("Same", "<EQBass v=\"0.9\"/>")));
+    scratch.write ("alone/2.xml", bank (program ("Same", "<EQBass v=\"0.9\"/>")));
+
+    ASSERT_EQ (run ({ "-o", path (scratch.file ("out")), path (scratch.file ("lib")) }).status, 0);
+    ASSERT_EQ (run ({ "-o", path (scratch.file ("ref")), path (scratch.file ("alone")) }).status, 0);
+    EXPECT_EQ (scratch.file ("out/Same.xml").loadFileAsString(), scratch.file ("ref/Same.xml").loadFileAsString());
+}
+#endif
+
+#if JUCE_WINDOWS
+TEST (ConvertCommand, ANameInAnotherLetterCaseIsTheSameInputOnWindows)
+{
+    // Windows names ignore letter case: the preset "B" would replace the bank b.xml.
+    ScratchFolder scratch;
+    auto a = scratch.write ("in/a.xml", bank (program ("B", "")));
+    auto b = scratch.write ("in/b.xml", bank (program ("From b", "")));
+    auto textB = b.loadFileAsString();
+
+    auto r = run ({ "-o", path (scratch.file ("in")), path (scratch.file ("in")) });
+
+    EXPECT_EQ (r.status, 1);
+    EXPECT_EQ (b.loadFileAsString(), textB);
+    EXPECT_EQ (r.out, juce::StringArray ({ path (scratch.file ("in/From b.xml")) }));
+    ASSERT_EQ (r.err.size(), 1);
+    EXPECT_TRUE (r.err[0].startsWith (path (a) + ": Presets not written")) << r.err[0];
+    EXPECT_TRUE (r.err[0].contains ("an input is never replaced")) << r.err[0];
 }
 #endif

@@ -28,7 +28,26 @@ count_bad() {
     find "$1" -maxdepth 1 -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }'
 }
 
-leftovers() { find "$1" -maxdepth 1 -name '.zorta-convert*' | wc -l; }
+leftovers() { find "$1" -name '.zorta-convert*' | wc -l; }
+
+# library DIR FILES PROGRAMS VALUE FIRST: FILES files in two subfolders, programs named
+# from P<FIRST> on, so that two libraries can overlap by name.
+library() {
+    local f
+    mkdir -p "$1/x" "$1/y"
+    for ((f = 0; f < $2; f++)); do
+        bank "$work/one-bank" "$3" "$4"
+        sed "s/name value=\"P\([0-9]*\)\"/name value=\"P$(($5 + f))-\1\"/" "$work/one-bank" > "$1/$([ $((f % 2)) -eq 0 ] && echo x || echo y)/f$f.xml"
+    done
+}
+
+# Every preset below a folder is one of the two texts; prints how many are not.
+count_bad_tree() {
+    local a b
+    a=$(md5sum < "$work/a.txt" | cut -d' ' -f1)
+    b=$(md5sum < "$work/b.txt" | cut -d' ' -f1)
+    find "$1" -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }'
+}
 
 bank "$work/a.xml" 2000 0
 bank "$work/b.xml" 2000 1
@@ -64,6 +83,39 @@ for attempt in 1 2 3 4 5 6; do
     check "$(ls "$work/killed" | wc -l)" 6000 "kill $attempt: no preset lost"
     check "$(count_bad "$work/killed")" 0 "kill $attempt: every preset the old or the new text"
 done
+
+# Two converters writing overlapping libraries (the same subfolders and names) at once.
+library "$work/lib-a" 300 5 0 0
+library "$work/lib-b" 300 5 1 150
+for round in 1 2; do
+    rm -rf "$work/libout"
+    "$exe" -r -o "$work/libout" "$work/lib-a" >"$work/out-a" 2>"$work/err-a" & pa=$!
+    "$exe" -r -o "$work/libout" "$work/lib-b" >"$work/out-b" 2>"$work/err-b" & pb=$!
+    pids=("$pa" "$pb")
+    wait "$pa"; ra=$?
+    wait "$pb"; rb=$?
+    check "$ra/$rb" "0/0" "libraries, round $round: both converters succeed"
+    check "$(cat "$work/err-a" "$work/err-b")" "" "libraries, round $round: no failure reported"
+    check "$(wc -l < "$work/out-a")/$(wc -l < "$work/out-b")" "1500/1500" "libraries, round $round: every preset listed"
+    check "$(find "$work/libout" -name '*.xml' | wc -l)" 2250 "libraries, round $round: every preset present"
+    check "$(count_bad_tree "$work/libout")" 0 "libraries, round $round: presets complete and one converter's text"
+    check "$(leftovers "$work/libout")" 0 "libraries, round $round: nothing left behind"
+done
+
+# Killed at random moments while converting a library over an earlier conversion.
+"$exe" -r -o "$work/libkilled" "$work/lib-a" >/dev/null
+for attempt in 1 2 3 4; do
+    "$exe" -r -o "$work/libkilled" "$work/lib-b" >/dev/null 2>&1 & pk=$!
+    pids=("$pk")
+    sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+    kill -9 "$pk" 2>/dev/null
+    wait "$pk" 2>/dev/null
+    check "$(count_bad_tree "$work/libkilled")" 0 "library kill $attempt: every preset the old or the new text"
+done
+n=$(find "$work/libkilled" -name '*.xml' | wc -l)
+[ "$n" -ge 1500 ] || check "$n" ">= 1500" "library kills: no preset lost"
+"$exe" -r -o "$work/libkilled" "$work/lib-a" >/dev/null
+check "$(leftovers "$work/libkilled")" 0 "library: leftovers in every subfolder removed by the next run"
 
 # The next conversion into that folder removes what the killed ones left.
 bank "$work/one.xml" 1 1

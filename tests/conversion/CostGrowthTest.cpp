@@ -18,7 +18,7 @@ namespace
     bool convertInMemory (const juce::File& file)
     {
         juce::String title, message;
-        ConversionOptions options;
+        ConversionRun::Options options;
         options.dryRun = true;
         return convertFile (file, title, message, options);
     }

@@ -371,7 +371,7 @@ TEST (HostileInput, LimitsFarBeyondAnyPresetAreRefusedWithTheirReason)
     {
         SCOPED_TRACE (c.what);
         juce::String title, message;
-        ConversionOptions dryRun;
+        ConversionRun::Options dryRun;
         dryRun.dryRun = true;
         EXPECT_EQ (convertFile (scratch.write ("limits.xml", c.text), title, message, dryRun), c.expectedMessage.isEmpty());
         EXPECT_EQ (message, c.expectedMessage);

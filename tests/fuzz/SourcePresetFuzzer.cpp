@@ -25,17 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto source = folder.getChildFile ("input.xml");
     source.replaceWithData (data, size);
 
-    zorta::ConversionOptions options;
+    zorta::ConversionRun::Options options;
     options.outputFolder = folder.getChildFile ("out");
     options.dryRun = true;
-    options.onPresetWritten = [&] (const juce::File& preset)
+
+    zorta::ConversionRun run (options);
+    run.onPresetWritten = [&] (const juce::File& preset)
     {
         // Every preset lands directly in the output folder, whatever its program is called.
         if (preset.getParentDirectory() != options.outputFolder)
             __builtin_trap();
     };
 
-    juce::String title, message;
-    zorta::convertFile (source, title, message, options);
+    run.addFile (source);
+    run.convertAll();
     return 0;
 }

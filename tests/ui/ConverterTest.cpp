@@ -275,3 +275,21 @@ TEST (ConverterWorkflow, PresetsThatCannotBeWrittenAreReportedInsteadOfAccepted)
                                         + w.outputFolder().getFullPathName() + "\": \"A.xml\"")) << w.boxes[0];
     EXPECT_EQ (w.outputFolder().loadFileAsString(), "a file where the output folder should be");
 }
+
+TEST (ConverterWorkflow, TheFileBeingConvertedIsNeverReplacedByItsOwnPreset)
+{
+    // A bank kept in the output folder, holding a program named like itself.
+    Workflow w;
+    auto source = w.outputFolder().getChildFile ("Hall.xml");
+    source.getParentDirectory().createDirectory();
+    source.replaceWithText (bank (program ("Hall", "") + program ("Room", "")));
+    auto before = source.loadFileAsString();
+
+    w.converter.convertChosenFile (source);
+
+    ASSERT_EQ (w.boxes.size(), 1);
+    EXPECT_TRUE (w.boxes[0].startsWith ("Presets not written | 1 of 2 presets")) << w.boxes[0];
+    EXPECT_TRUE (w.boxes[0].contains ("\"Hall.xml\" (a file this run converts has that name")) << w.boxes[0];
+    EXPECT_EQ (source.loadFileAsString(), before);
+    EXPECT_EQ (w.presets(), juce::StringArray ({ "Hall.xml", "Room.xml" }));
+}

@@ -1,0 +1,321 @@
+#include "ConversionRun.h"
+
+#include "ConvertedPreset.h"
+#include "InputListing.h"
+#include "PresetConversion.h"
+#include "PresetFolderWriter.h"
+#include "SourcePresetReader.h"
+
+#include <cctype>
+
+namespace zorta
+{
+
+namespace
+{
+    using InputListing::Kind;
+
+    /** Ends in ".xml", any letter case, read on the raw bytes of the name. */
+    bool hasXmlExtension (const std::string& name)
+    {
+        if (name.size() < 4)
+            return false;
+
+        auto extension = name.substr (name.size() - 4);
+
+        for (auto& c : extension)
+            c = (char) std::tolower ((unsigned char) c);
+
+        return extension == ".xml";
+    }
+
+    struct FailedPreset
+    {
+        juce::String fileName, reason;
+    };
+
+    juce::String describeFailures (const std::vector<FailedPreset>& failures,
+                                   size_t numPrograms,
+                                   const juce::File& outputFolder)
+    {
+        // Long banks can fail by the thousand (a full disk): name the first few only.
+        constexpr size_t maxNamed = 10;
+
+        juce::StringArray named;
+
+        for (size_t i = 0; i < juce::jmin (maxNamed, failures.size()); ++i)
+            named.add ("\"" + failures[i].fileName + "\" (" + failures[i].reason + ")");
+
+        auto list = named.joinIntoString (", ");
+
+        if (failures.size() > maxNamed)
+            list << " and " << (int) (failures.size() - maxNamed) << " more";
+
+        return juce::String ((int) failures.size()) + " of " + juce::String ((int) numPrograms)
+                 + (numPrograms == 1 ? " preset" : " presets")
+                 + " could not be written to the folder \"" + outputFolder.getFullPathName()
+                 + "\": " + list;
+    }
+
+    juce::File childOf (const juce::File& folder, const juce::String& name)
+    {
+        // Not getChildFile: that resolves "..", and a leading "~" as a home folder.
+        return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
+    }
+
+    juce::String joined (const juce::String& relative, const juce::String& name)
+    {
+        return relative.isEmpty() ? name : relative + "/" + name;
+    }
+
+    /** Programs converted at a time: enough to share between the cores, few enough to
+        keep the disk busy from the start.
+    */
+    constexpr size_t programsPerStep = 256;
+}
+
+/** A file whose presets are not all written yet. */
+struct ConversionRun::Pending
+{
+    size_t numPrograms = 0, outstanding = 0;
+    bool allAdded = false;
+    std::vector<FailedPreset> failures;
+};
+
+//==============================================================================
+ConversionRun::ConversionRun (const Options& o) : options (o) {}
+
+ConversionRun::~ConversionRun()
+{
+    // The writer reports into pending: it goes first.
+    writer.reset();
+}
+
+bool ConversionRun::isPresetFile (const juce::File& file)
+{
+    return file.existsAsFile() && hasXmlExtension (file.getFileName().toStdString());
+}
+
+void ConversionRun::fail (const std::string& path, const juce::String& title, const juce::String& message)
+{
+    allConverted = false;
+
+    if (onFileFailed != nullptr)
+        onFileFailed ({ path, juce::Result::fail (message), title });
+}
+
+void ConversionRun::addPath (const std::string& typed)
+{
+    // Checked as written: "missing/../a.xml" or "a.xml/" are no paths to the system.
+    juce::String problem;
+    auto kind = InputListing::kindOf (typed, problem);
+    auto path = kind == Kind::missing ? juce::File() : InputListing::resolve (typed, problem);
+
+    if (path == juce::File())
+        return fail (typed, {}, problem);
+
+    switch (kind)
+    {
+        case Kind::missing:     return;     // reported above, with the reason
+        case Kind::other:       return fail (typed, {}, "not a regular file");
+        case Kind::folder:
+        case Kind::folderLink:  return addFolder (path);
+        case Kind::file:        return addFile (path);
+    }
+}
+
+void ConversionRun::addFile (const juce::File& file)
+{
+    auto identity = FileIdentity::of (file);
+
+    // Named twice: converted once.
+    if (identity.known && ! identities.insert (identity).second)
+        return;
+
+    inputs.push_back ({ file, options.outputFolder, {}, identity });
+}
+
+/** The .xml files of a folder (and of its subfolders, when recursive), in a stable
+    order: by relative path in the output folder.
+*/
+void ConversionRun::addFolder (const juce::File& top)
+{
+    struct Found
+    {
+        juce::File folder, outputFolder;
+        juce::String relative;
+    };
+
+    std::vector<Input> found;
+    std::vector<Found> folders { { top, options.outputFolder, {} } };
+
+    while (! folders.empty())
+    {
+        auto [folder, outputFolder, relative] = folders.back();
+        folders.pop_back();
+
+        juce::StringArray subfolders;
+
+        for (auto& file : listFolder (folder, subfolders))
+            found.push_back ({ file, outputFolder, joined (relative, file.getFileName()), FileIdentity::of (file) });
+
+        // Names every system takes, none shared by two subfolders.
+        auto mirrored = presetFolderNames (subfolders);
+
+        for (int i = 0; i < subfolders.size(); ++i)
+        {
+            auto subfolder = childOf (folder, subfolders[i]);
+
+            if (mirrored[i].isEmpty())
+                fail (subfolder.getFullPathName().toStdString(), {},
+                      "its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
+                        + "\" with another folder's: not converted");
+            else
+                folders.push_back ({ subfolder, childOf (outputFolder, mirrored[i]), joined (relative, mirrored[i]) });
+        }
+    }
+
+    std::sort (found.begin(), found.end(), [] (const Input& a, const Input& b)
+    {
+        return a.sortKey.compare (b.sortKey) < 0;
+    });
+
+    for (auto& input : found)
+        if (! input.identity.known || identities.insert (input.identity).second)
+            inputs.push_back (std::move (input));
+}
+
+/** The .xml files of one folder, and the names of its subfolders when recursive. */
+std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juce::StringArray& subfolders)
+{
+    std::vector<InputListing::Entry> entries;
+    std::vector<juce::File> files;
+    juce::String problem;
+
+    if (! InputListing::list (folder, entries, problem))
+    {
+        fail (folder.getFullPathName().toStdString(), {}, problem);
+        return files;
+    }
+
+    for (auto& entry : entries)
+    {
+        bool wanted = (entry.kind == Kind::file && hasXmlExtension (entry.name))
+                        || (options.recursive && entry.kind == Kind::folder);
+
+        if (! wanted)
+            continue;
+
+        if (! entry.validName)
+        {
+            fail (folder.getFullPathName().toStdString() + "/" + entry.name, {},
+                  "the name is not valid UTF-8, so its presets cannot be named: not converted");
+            continue;
+        }
+
+        auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
+
+        if (entry.kind == Kind::folder)
+            subfolders.add (name);
+        else
+            files.push_back (childOf (folder, name));
+    }
+
+    return files;
+}
+
+//==============================================================================
+bool ConversionRun::convertAll()
+{
+    pending.resize (inputs.size());
+
+    for (size_t i = 0; i < inputs.size(); ++i)
+        convert (i);
+
+    if (writer != nullptr)
+        writer->finish();
+
+    return allConverted;
+}
+
+void ConversionRun::convert (size_t index)
+{
+    auto& input = inputs[index];
+    juce::String title, message;
+
+    // Read as a whole before any of its presets is written.
+    auto root = loadSourcePreset (input.file, title, message);
+
+    if (root == nullptr)
+        return fail (input.file.getFullPathName().toStdString(), title, message);
+
+    auto programs = findPrograms (*root);
+    pending[index] = std::make_unique<Pending>();
+    auto& file = *pending[index];
+    file.numPrograms = programs.size();
+
+    for (size_t begin = 0; begin < programs.size(); begin += programsPerStep)
+    {
+        auto converted = convertPrograms (programs, begin, juce::jmin (programs.size(), begin + programsPerStep));
+
+        for (auto& program : converted)
+        {
+            auto target = childOf (input.outputFolder, program.fileName);
+
+            if (program.result.failed())
+            {
+                file.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
+            }
+            else if (options.dryRun)
+            {
+                noteOutcome (index, target, identities.count (FileIdentity::ofEntry (target)) > 0
+                                              ? juce::Result::fail (PresetFolderWriter::protectedReason)
+                                              : juce::Result::ok());
+            }
+            else
+            {
+                if (writer == nullptr)
+                {
+                    writer = std::make_unique<PresetFolderWriter>();
+                    writer->protectedFiles = identities;
+                    writer->onOutcome = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
+                }
+
+                ++file.outstanding;
+                writer->add (input.outputFolder, program.fileName, std::move (program.text), (int) index);
+            }
+        }
+    }
+
+    file.allAdded = true;
+
+    if (file.outstanding == 0)
+        finishFile (index);
+}
+
+void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result)
+{
+    auto& file = *pending[index];
+
+    if (file.outstanding > 0 && ! options.dryRun)
+        --file.outstanding;
+
+    if (result.failed())
+        file.failures.push_back ({ preset.getFileName(), result.getErrorMessage() });
+    else if (onPresetWritten != nullptr)
+        onPresetWritten (preset);
+
+    if (file.allAdded && file.outstanding == 0)
+        finishFile (index);
+}
+
+void ConversionRun::finishFile (size_t index)
+{
+    auto file = std::move (pending[index]);
+
+    if (! file->failures.empty())
+        fail (inputs[index].file.getFullPathName().toStdString(), "Presets not written",
+              describeFailures (file->failures, file->numPrograms, inputs[index].outputFolder));
+}
+
+} // namespace zorta

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "FileIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorta
+{
+
+class PresetFolderWriter;
+
+/** One conversion of a set of old preset files: the inputs it chose, the output folder
+    of each, the writer it owns, and a result per file.
+
+    Everything is chosen before anything is written, so a preset written during the run
+    is never taken for an input. Inputs are known by what the system says a file is
+    (FileIdentity), not by their spelling: a file named twice (directly, through a link,
+    by its folder and by its name) is converted once, and no preset ever replaces an
+    input of the run, read or still to be read; such a preset is reported as not
+    written, with the reason.
+
+    The presets of all files share one writer, so one lock, one leftovers scan and one
+    sync per batch serve the whole run.
+*/
+class ConversionRun
+{
+public:
+    struct Options
+    {
+        /** Where the presets go (created, with its parents, on the first write). */
+        juce::File outputFolder;
+
+        /** Folders are walked into their subfolders; the presets of a file in subfolder
+            S go into subfolder S of the output folder.
+        */
+        bool recursive = false;
+
+        /** Read and convert everything, but write nothing and create no folder: the
+            presets that would be written are still reported.
+        */
+        bool dryRun = false;
+    };
+
+    explicit ConversionRun (const Options&);
+    ~ConversionRun();
+
+    /** What became of one input, or of a path that named none. */
+    struct FileResult
+    {
+        std::string path;           // as the system names it: raw bytes
+        juce::Result result;        // ok, or what to tell the user
+        juce::String title;         // the heading of a failure: "Invalid file", "Presets not written", ...
+    };
+
+    /** Called for every preset once it is durably written, in program order, then file order. */
+    std::function<void (const juce::File& preset)> onPresetWritten;
+
+    /** Called once per input when its fate is known (which may be after later files
+        were read), and for every path that names no input; only failures are reported.
+    */
+    std::function<void (const FileResult&)> onFileFailed;
+
+    /** Adds what a path names: a file, converted whatever its name, or a folder, whose
+        files ending in .xml are converted, sorted by relative path. typed is the path
+        as the user gave it (raw bytes), checked as the system opens it: relative to the
+        working folder, and refused with the system's reason where the system refuses it.
+    */
+    void addPath (const std::string& typed);
+
+    /** Adds one file as it is, whatever it is: reading it tells what is wrong with it. */
+    void addFile (const juce::File& file);
+
+    /** A file the window may convert: an existing file whose name ends in .xml. */
+    static bool isPresetFile (const juce::File&);
+
+    /** Converts every input in order. Returns true when every input was converted
+        completely and every preset written.
+    */
+    bool convertAll();
+
+private:
+    struct Input
+    {
+        juce::File file;
+        juce::File outputFolder;
+        juce::String sortKey;
+        FileIdentity identity;
+    };
+
+    struct Pending;
+
+    void fail (const std::string& path, const juce::String& title, const juce::String& message);
+    void addFolder (const juce::File& top);
+    std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
+    void convert (size_t index);
+    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
+    void finishFile (size_t index);
+
+    const Options options;
+    std::vector<Input> inputs;
+    std::set<FileIdentity> identities;
+    std::vector<std::unique_ptr<Pending>> pending;
+    std::unique_ptr<PresetFolderWriter> writer;
+    bool allConverted = true;
+
+    JUCE_DECLARE_NON_COPYABLE (ConversionRun)
+};
+
+} // namespace zorta
