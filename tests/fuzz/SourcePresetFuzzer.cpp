@@ -2,7 +2,7 @@
 // takes it (reading, decoding, the pre-parse check, parsing, validation, the rule
 // dispatch, file names and the text of every preset), with everything but the final
 // write to disk. Built with clang by the ZORTA_BUILD_FUZZER option.
-#include "PresetConversion.h"
+#include "ConversionRun.h"
 
 #include <unistd.h>
 
