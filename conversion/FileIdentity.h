@@ -11,6 +11,9 @@ namespace zorta
     Linux, the volume serial number and file ID on Windows. Two paths name the same file
     exactly when their identities are equal: a link, another letter case or a short name
     does not make another file.
+
+    Each system's implementation sits with its other file calls, in
+    native/PresetFolder_linux.cpp and native/PresetFolder_windows.cpp.
 */
 struct FileIdentity
 {
