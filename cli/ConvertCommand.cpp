@@ -165,9 +165,10 @@ namespace
                     return finish (1);
                 }
             }
-            else
+            else if (auto found = getOutputFolder (outputFolder); found.failed())
             {
-                outputFolder = getOutputFolder();
+                err << "zorta-convert: " << found.getErrorMessage() << std::endl;
+                return finish (1);
             }
 
             // Everything is listed before anything is written: presets written during
