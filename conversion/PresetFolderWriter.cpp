@@ -3,34 +3,16 @@
 #include <map>
 #include <string>
 
-#if JUCE_WINDOWS
- #define WIN32_LEAN_AND_MEAN
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
-#else
- #include <cerrno>
- #include <cstring>
- #include <dirent.h>
- #include <fcntl.h>
- #include <sys/file.h>
- #include <sys/stat.h>
- #include <unistd.h>
-#endif
-
 // The framework's FileOutputStream opens an existing file and appends to it (and so
 // follows a link planted at its name), and its flush() syncs every file on its own.
-// Presets are written here instead, with the system's calls: temporaries created
-// exclusively, one sync per batch.
+// Presets are written here instead, through PresetFolder: temporaries created
+// exclusively, one sync per batch where the system has one.
 
 namespace zorta
 {
 
 namespace
 {
-    const char* const folderInTheWay = "a folder of that name is in the way";
-
     /** The writer's own part of a temporary or lock name, or empty for other names.
         Temporaries are PREFIX TOKEN "-" NUMBER ".tmp", locks PREFIX TOKEN ".lock", and
         a token is two groups of hexadecimal digits joined by "-".
@@ -82,123 +64,13 @@ namespace
         juce::Random random;
         random.setSeedRandomly();
 
-       #if JUCE_WINDOWS
-        auto pid = (int) GetCurrentProcessId();
-       #else
-        auto pid = (int) getpid();
-       #endif
-
-        return juce::String::toHexString (pid) + "-" + juce::String::toHexString (random.nextInt());
+        return juce::String::toHexString (PresetFolder::processId()) + "-" + juce::String::toHexString (random.nextInt());
     }
 
-   #if JUCE_WINDOWS
-    /** Win32 paths without the 260-character limit. */
-    std::wstring extendedPath (const juce::String& path)
+    juce::String lockNameOf (const juce::String& token)
     {
-        auto full = juce::File (path).getFullPathName().replaceCharacter ('/', '\\');
-
-        if (full.startsWith ("\\\\?\\"))
-            return full.toWideCharPointer();
-
-        if (full.startsWith ("\\\\"))
-            return (juce::String ("\\\\?\\UNC\\") + full.substring (2)).toWideCharPointer();
-
-        return (juce::String ("\\\\?\\") + full).toWideCharPointer();
+        return PresetFolderWriter::temporaryPrefix + token + ".lock";
     }
-
-    juce::String systemError (DWORD error)
-    {
-        wchar_t* text = nullptr;
-
-        FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                        nullptr, error, 0, (LPWSTR) &text, 0, nullptr);
-
-        juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
-        LocalFree (text);
-        return result.trimCharactersAtEnd (".");
-    }
-   #else
-    juce::String systemError (int error)
-    {
-        return juce::String (std::strerror (error));
-    }
-
-    struct OpenedFolder
-    {
-        int fd = -1;
-        juce::String error;
-    };
-
-    /** Opens a folder, creating it and its missing parents. */
-    OpenedFolder openFolder (const juce::File& folder)
-    {
-        auto path = folder.getFullPathName();
-        auto* raw = path.toRawUTF8();
-        int fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-        if (fd >= 0)
-            return { fd, {} };
-
-        auto error = errno;
-        auto parent = folder.getParentDirectory();
-
-        if (error == ENOENT && parent != folder)
-        {
-            auto opened = openFolder (parent);
-
-            if (opened.fd < 0)
-                return opened;
-
-            ::close (opened.fd);
-
-            if (::mkdir (raw, 0777) != 0 && errno != EEXIST)
-                return { -1, "cannot create the folder \"" + path + "\": " + systemError (errno) };
-
-            fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-            if (fd >= 0)
-                return { fd, {} };
-
-            error = errno;
-        }
-
-        if (error == ENOTDIR || error == EEXIST)
-        {
-            struct stat info;
-
-            if (::stat (raw, &info) == 0 && ! S_ISDIR (info.st_mode))
-                return { -1, "\"" + path + "\" is not a folder" };
-
-            if (parent != folder)
-                return openFolder (parent);
-        }
-
-        return { -1, "cannot open the folder \"" + path + "\": " + systemError (error) };
-    }
-
-    int writeAll (int fd, const void* data, size_t numBytes)
-    {
-        auto* bytes = static_cast<const char*> (data);
-
-        while (numBytes > 0)
-        {
-            auto written = ::write (fd, bytes, numBytes);
-
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                return errno;
-            }
-
-            bytes += written;
-            numBytes -= (size_t) written;
-        }
-
-        return 0;
-    }
-   #endif
 }
 
 //==============================================================================
@@ -206,22 +78,9 @@ PresetFolderWriter::PresetFolderWriter (const juce::File& f) : folder (f) {}
 
 PresetFolderWriter::~PresetFolderWriter()
 {
+    // The lock goes last (with folder): while it exists, nobody takes our temporaries
+    // for leftovers.
     flush();
-
-    // The lock goes last: while it exists, nobody takes our temporaries for leftovers.
-   #if JUCE_WINDOWS
-    if (lockHandle != nullptr)
-        CloseHandle (lockHandle);   // opened to be deleted on close
-   #else
-    if (lockFd >= 0)
-    {
-        ::unlinkat (folderFd, (temporaryPrefix + token + ".lock").toRawUTF8(), 0);
-        ::close (lockFd);
-    }
-
-    if (folderFd >= 0)
-        ::close (folderFd);
-   #endif
 }
 
 void PresetFolderWriter::fail (const juce::String& fileName, const juce::String& reason)
@@ -230,112 +89,32 @@ void PresetFolderWriter::fail (const juce::String& fileName, const juce::String&
         onFailed (fileName, reason);
 }
 
-bool PresetFolderWriter::open()
+juce::Result PresetFolderWriter::open()
 {
-    opened = true;
+    auto result = folder.open();
 
-   #if JUCE_WINDOWS
-    auto created = folder.createDirectory();
+    if (result.failed())
+        return result;
 
-    if (created.failed())
-    {
-        // The real cause: a file where a folder of the path should be.
-        auto existing = folder;
-
-        while (! existing.exists() && existing.getParentDirectory() != existing)
-            existing = existing.getParentDirectory();
-
-        openError = existing.existsAsFile() ? "\"" + existing.getFullPathName() + "\" is not a folder"
-                                            : created.getErrorMessage();
-        return false;
-    }
-
-    for (int attempt = 0; attempt < 8 && lockHandle == nullptr; ++attempt)
+    for (int attempt = 0; attempt < 8; ++attempt)
     {
         token = newToken();
-        auto lock = extendedPath (folder.getChildFile (temporaryPrefix + token + ".lock").getFullPathName());
+        result = folder.lock (lockNameOf (token));
 
-        // Deleted by the system when the handle closes, even when the process is killed.
-        auto handle = CreateFileW (lock.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-
-        if (handle != INVALID_HANDLE_VALUE)
-        {
-            lockHandle = handle;
-            holdsLock = true;
-        }
-        else if (GetLastError() != ERROR_FILE_EXISTS)
+        if (result.getErrorMessage() != PresetFolder::nameTaken)
             break;
     }
 
-    if (lockHandle == nullptr)
-    {
-        openError = systemError (GetLastError());
-        return false;
-    }
-   #else
-    auto opened = openFolder (folder);
+    if (result.getErrorMessage() == PresetFolder::nameTaken)
+        return juce::Result::fail ("the folder could not be locked");
 
-    if (opened.fd < 0)
-    {
-        openError = opened.error;
-        return false;
-    }
+    if (result.failed())
+        return result;
 
-    folderFd = opened.fd;
-
-    for (int attempt = 0; attempt < 8 && lockFd < 0; ++attempt)
-    {
-        token = newToken();
-        auto lockName = temporaryPrefix + token + ".lock";
-        int fd = ::openat (folderFd, lockName.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-
-            openError = systemError (errno);
-            return false;
-        }
-
-        auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-
-        // Between creating and locking, another writer may have taken the lock file for
-        // a dead writer's and removed it: then start again under another name.
-        struct stat held, named;
-        bool stillOurs = ::fstat (fd, &held) == 0
-                           && ::fstatat (folderFd, lockName.toRawUTF8(), &named, AT_SYMLINK_NOFOLLOW) == 0
-                           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-
-        // A file system without locks: write all the same, but without telling live
-        // writers from dead ones, remove no one's temporaries.
-        bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
-
-        if (stillOurs && (lockError == 0 || lockingUnsupported))
-        {
-            lockFd = fd;
-            holdsLock = (lockError == 0);
-            continue;
-        }
-
-        if (stillOurs)
-            ::unlinkat (folderFd, lockName.toRawUTF8(), 0);
-
-        ::close (fd);
-    }
-
-    if (lockFd < 0)
-    {
-        openError = "the folder could not be locked";
-        return false;
-    }
-   #endif
-
-    if (holdsLock)
+    if (folder.holdsLock())
         removeLeftovers();
 
-    return true;
+    return juce::Result::ok();
 }
 
 void PresetFolderWriter::removeLeftovers()
@@ -344,155 +123,49 @@ void PresetFolderWriter::removeLeftovers()
     std::map<std::string, std::vector<std::string>> temporaries;
     const auto own = token.toStdString();
 
-    auto note = [&] (const std::string& name)
+    for (auto& name : folder.listNames (temporaryPrefix))
     {
         bool isLock = false;
         auto t = tokenOf (name, isLock);
 
         if (t.empty() || t == own)
-            return;
+            continue;
 
         auto& list = temporaries[t];
 
         if (! isLock)
             list.push_back (name);
-    };
-
-   #if JUCE_WINDOWS
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, juce::String (temporaryPrefix) + "*"))
-        note (f.getFileName().toStdString());
+    }
 
     for (auto& [t, names] : temporaries)
-    {
-        // A lock file exists exactly as long as its writer's handle is open.
-        auto lock = extendedPath (folder.getChildFile (temporaryPrefix + juce::String (t) + ".lock").getFullPathName());
-
-        if (GetFileAttributesW (lock.c_str()) != INVALID_FILE_ATTRIBUTES)
-            continue;
-
-        for (auto& name : names)
-            DeleteFileW (extendedPath (folder.getChildFile (juce::String (name)).getFullPathName()).c_str());
-    }
-   #else
-    auto listFd = ::dup (folderFd);
-
-    if (listFd < 0)
-        return;
-
-    auto* dir = ::fdopendir (listFd);
-
-    if (dir == nullptr)
-    {
-        ::close (listFd);
-        return;
-    }
-
-    while (auto* entry = ::readdir (dir))
-        note (entry->d_name);
-
-    ::closedir (dir);
-
-    for (auto& [t, names] : temporaries)
-    {
-        auto lockName = juce::String (temporaryPrefix) + juce::String (t) + ".lock";
-        int fd = ::openat (folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-
-        if (fd < 0 && errno != ENOENT)
-            continue;
-
-        // A writer holds its lock while it lives; one that can be taken belonged to a
-        // writer that is gone. A temporary without any lock file is a leftover too:
-        // writers make the lock before their first temporary and remove it last.
-        if (fd >= 0 && ::flock (fd, LOCK_EX | LOCK_NB) != 0)
-        {
-            ::close (fd);
-            continue;
-        }
-
-        for (auto& name : names)
-            ::unlinkat (folderFd, name.c_str(), 0);
-
-        if (fd >= 0)
-        {
-            ::unlinkat (folderFd, lockName.toRawUTF8(), 0);
-            ::close (fd);
-        }
-    }
-   #endif
+        folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
 }
 
 void PresetFolderWriter::add (const juce::String& fileName, const void* text, size_t numBytes)
 {
     if (! opened)
-        open();
-
-    if (openError.isNotEmpty())
     {
-        fail (fileName, openError);
+        opened = true;
+        openResult = open();
+    }
+
+    if (openResult.failed())
+    {
+        fail (fileName, openResult.getErrorMessage());
         return;
     }
 
     auto temporaryName = temporaryPrefix + token + "-" + juce::String (counter++) + ".tmp";
+    auto written = folder.writeTemporary (temporaryName, text, numBytes);
 
-   #if JUCE_WINDOWS
-    auto path = extendedPath (folder.getChildFile (temporaryName).getFullPathName());
-    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-
-    if (handle == INVALID_HANDLE_VALUE)
+    if (written.failed())
     {
-        fail (fileName, systemError (GetLastError()));
+        fail (fileName, written.getErrorMessage());
         return;
     }
 
-    DWORD error = 0;
-    auto* bytes = static_cast<const char*> (text);
-
-    while (numBytes > 0 && error == 0)
-    {
-        DWORD written = 0;
-
-        if (! WriteFile (handle, bytes, (DWORD) juce::jmin (numBytes, (size_t) 1 << 30), &written, nullptr))
-            error = GetLastError();
-
-        bytes += written;
-        numBytes -= written;
-    }
-
-    // Windows has no sync for a whole batch.
-    if (error == 0 && ! FlushFileBuffers (handle))
-        error = GetLastError();
-
-    CloseHandle (handle);
-
-    if (error != 0)
-    {
-        DeleteFileW (path.c_str());
-        fail (fileName, systemError (error));
-        return;
-    }
-   #else
-    int fd = ::openat (folderFd, temporaryName.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-
-    if (fd < 0)
-    {
-        fail (fileName, systemError (errno));
-        return;
-    }
-
-    auto error = writeAll (fd, text, numBytes);
-
-    if (::close (fd) != 0 && error == 0)
-        error = errno;
-
-    if (error != 0)
-    {
-        ::unlinkat (folderFd, temporaryName.toRawUTF8(), 0);
-        fail (fileName, systemError (error));
-        return;
-    }
-   #endif
-
-    pending.push_back ({ temporaryName, fileName });
+    pending.push_back ({ &folder, temporaryName });
+    pendingNames.push_back (fileName);
 
     if (pending.size() >= batchSize)
         flush();
@@ -504,74 +177,42 @@ void PresetFolderWriter::flush()
         return;
 
     auto batch = std::move (pending);
+    auto names = std::move (pendingNames);
     pending.clear();
+    pendingNames.clear();
+
+    // No preset replaces a file before its bytes are on disk.
+    PresetFolder::syncTemporaries (batch);
 
     std::vector<juce::String> moved;
     moved.reserve (batch.size());
 
-   #if JUCE_WINDOWS
-    for (auto& p : batch)
+    for (size_t i = 0; i < batch.size(); ++i)
     {
-        auto source = extendedPath (folder.getChildFile (p.temporaryName).getFullPathName());
-        auto target = folder.getFullPathName() + juce::File::getSeparatorString() + p.fileName;
+        auto& t = batch[i];
+        auto result = t.result;
 
-        if (MoveFileExW (source.c_str(), extendedPath (target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        {
-            moved.push_back (p.fileName);
-            continue;
-        }
+        if (result.wasOk())
+            result = folder.moveOver (t.name, names[i]);
+        else
+            folder.remove (t.name);
 
-        auto error = GetLastError();
-        DeleteFileW (source.c_str());
-        fail (p.fileName, juce::File (target).isDirectory() ? juce::String (folderInTheWay) : systemError (error));
-    }
-
-    for (auto& name : moved)
-        if (onWritten != nullptr)
-            onWritten (juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name));
-   #else
-    // One sync for the whole batch: no preset replaces a file before its bytes are on disk.
-   #if JUCE_LINUX
-    int syncError = ::syncfs (folderFd) == 0 ? 0 : errno;
-   #else
-    ::sync();
-    int syncError = 0;
-   #endif
-
-    for (auto& p : batch)
-    {
-        auto* temporary = p.temporaryName.toRawUTF8();
-
-        if (syncError != 0)
-        {
-            ::unlinkat (folderFd, temporary, 0);
-            fail (p.fileName, systemError (syncError));
-            continue;
-        }
-
-        if (::renameat (folderFd, temporary, folderFd, p.fileName.toRawUTF8()) == 0)
-        {
-            moved.push_back (p.fileName);
-            continue;
-        }
-
-        auto error = errno;
-        ::unlinkat (folderFd, temporary, 0);
-        fail (p.fileName, error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
-                                                                                  : systemError (error));
+        if (result.wasOk())
+            moved.push_back (names[i]);
+        else
+            fail (names[i], result.getErrorMessage());
     }
 
     // The folder's new entries must be on disk too before the presets count as written.
-    int folderError = moved.empty() || ::fsync (folderFd) == 0 ? 0 : errno;
+    auto folderSynced = moved.empty() ? juce::Result::ok() : folder.syncFolder();
 
     for (auto& name : moved)
     {
-        if (folderError != 0)
-            fail (name, systemError (folderError));
+        if (folderSynced.failed())
+            fail (name, folderSynced.getErrorMessage());
         else if (onWritten != nullptr)
-            onWritten (juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name));
+            onWritten (juce::File (juce::File::addTrailingSeparator (folder.getFolder().getFullPathName()) + name));
     }
-   #endif
 }
 
 } // namespace zorta

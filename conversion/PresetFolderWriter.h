@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -49,27 +51,17 @@ public:
     static constexpr const char* temporaryPrefix = ".zorta-convert-";
 
 private:
-    struct Pending
-    {
-        juce::String temporaryName, fileName;
-    };
-
-    bool open();
+    juce::Result open();
     void removeLeftovers();
     void fail (const juce::String& fileName, const juce::String& reason);
 
-    const juce::File folder;
-    bool opened = false, holdsLock = false;
-    juce::String openError;
+    PresetFolder folder;
+    bool opened = false;
+    juce::Result openResult = juce::Result::ok();
     juce::String token;
     juce::uint64 counter = 0;
-    std::vector<Pending> pending;
-
-   #if JUCE_WINDOWS
-    void* lockHandle = nullptr;
-   #else
-    int folderFd = -1, lockFd = -1;
-   #endif
+    std::vector<PresetFolder::Temporary> pending;
+    std::vector<juce::String> pendingNames;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFolderWriter)
 };

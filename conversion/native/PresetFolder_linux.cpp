@@ -1,0 +1,334 @@
+#include "PresetFolder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorta
+{
+
+namespace
+{
+    juce::String systemError (int error)
+    {
+        return juce::String (std::strerror (error));
+    }
+
+    juce::Result failure (int error)
+    {
+        return juce::Result::fail (systemError (error));
+    }
+
+    struct OpenedFolder
+    {
+        int fd = -1;
+        juce::String error;
+    };
+
+    /** Opens a folder, creating it and its missing parents. */
+    OpenedFolder openFolder (const juce::File& folder)
+    {
+        auto path = folder.getFullPathName();
+        auto* raw = path.toRawUTF8();
+        int fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (fd >= 0)
+            return { fd, {} };
+
+        auto error = errno;
+        auto parent = folder.getParentDirectory();
+
+        if (error == ENOENT && parent != folder)
+        {
+            auto opened = openFolder (parent);
+
+            if (opened.fd < 0)
+                return opened;
+
+            ::close (opened.fd);
+
+            if (::mkdir (raw, 0777) != 0 && errno != EEXIST)
+                return { -1, "cannot create the folder \"" + path + "\": " + systemError (errno) };
+
+            fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+            if (fd >= 0)
+                return { fd, {} };
+
+            error = errno;
+        }
+
+        if (error == ENOTDIR || error == EEXIST)
+        {
+            struct stat info;
+
+            if (::stat (raw, &info) == 0 && ! S_ISDIR (info.st_mode))
+                return { -1, "\"" + path + "\" is not a folder" };
+
+            if (parent != folder)
+                return openFolder (parent);
+        }
+
+        return { -1, "cannot open the folder \"" + path + "\": " + systemError (error) };
+    }
+
+    int writeAll (int fd, const void* data, size_t numBytes)
+    {
+        auto* bytes = static_cast<const char*> (data);
+
+        while (numBytes > 0)
+        {
+            auto written = ::write (fd, bytes, numBytes);
+
+            if (written < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return errno;
+            }
+
+            bytes += written;
+            numBytes -= (size_t) written;
+        }
+
+        return 0;
+    }
+
+    FileIdentity identityOf (const struct stat& info)
+    {
+        return { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino, true };
+    }
+}
+
+struct PresetFolder::Native
+{
+    int folderFd = -1, lockFd = -1;
+    juce::String lockName;
+};
+
+//==============================================================================
+FileIdentity FileIdentity::of (const juce::File& path)
+{
+    struct stat info;
+
+    if (::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+
+    return identityOf (info);
+}
+
+FileIdentity FileIdentity::ofEntry (const juce::File& path)
+{
+    struct stat info;
+
+    if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+
+    return identityOf (info);
+}
+
+//==============================================================================
+PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}
+
+PresetFolder::~PresetFolder()
+{
+    if (native->lockFd >= 0)
+    {
+        ::unlinkat (native->folderFd, native->lockName.toRawUTF8(), 0);
+        ::close (native->lockFd);
+    }
+
+    if (native->folderFd >= 0)
+        ::close (native->folderFd);
+}
+
+int PresetFolder::processId()
+{
+    return (int) ::getpid();
+}
+
+juce::Result PresetFolder::open()
+{
+    auto opened = openFolder (folder);
+
+    if (opened.fd < 0)
+        return juce::Result::fail (opened.error);
+
+    native->folderFd = opened.fd;
+    return juce::Result::ok();
+}
+
+juce::Result PresetFolder::lock (const juce::String& lockName)
+{
+    auto* name = lockName.toRawUTF8();
+    int fd = ::openat (native->folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+    if (fd < 0)
+        return juce::Result::fail (errno == EEXIST ? juce::String (nameTaken) : systemError (errno));
+
+    auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+
+    // Between creating and locking, another writer may have taken the lock file for
+    // a dead writer's and removed it: then the caller starts again under another name.
+    struct stat held, named;
+    bool stillOurs = ::fstat (fd, &held) == 0
+                       && ::fstatat (native->folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+                       && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+
+    // A file system without locks: write all the same, but without telling live
+    // writers from dead ones, remove no one's temporaries.
+    bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
+
+    if (stillOurs && (lockError == 0 || lockingUnsupported))
+    {
+        native->lockFd = fd;
+        native->lockName = lockName;
+        lockHeld = (lockError == 0);
+        return juce::Result::ok();
+    }
+
+    if (stillOurs)
+        ::unlinkat (native->folderFd, name, 0);
+
+    ::close (fd);
+    return juce::Result::fail (nameTaken);
+}
+
+std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
+{
+    std::vector<std::string> names;
+    auto listFd = ::dup (native->folderFd);
+    auto* dir = listFd >= 0 ? ::fdopendir (listFd) : nullptr;
+
+    if (dir == nullptr)
+    {
+        if (listFd >= 0)
+            ::close (listFd);
+
+        return names;
+    }
+
+    while (auto* entry = ::readdir (dir))
+        if (std::strncmp (entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            names.emplace_back (entry->d_name);
+
+    ::closedir (dir);
+    return names;
+}
+
+void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
+{
+    int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+
+    if (fd < 0 && errno != ENOENT)
+        return;
+
+    // A writer holds its lock while it lives; one that can be taken belonged to a
+    // writer that is gone. A temporary without any lock file is a leftover too:
+    // writers make the lock before their first temporary and remove it last.
+    if (fd >= 0 && ::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close (fd);
+        return;
+    }
+
+    for (auto& name : temporaries)
+        ::unlinkat (native->folderFd, name.c_str(), 0);
+
+    if (fd >= 0)
+    {
+        ::unlinkat (native->folderFd, lockName.toRawUTF8(), 0);
+        ::close (fd);
+    }
+}
+
+juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
+{
+    auto* raw = name.toRawUTF8();
+    int fd = ::openat (native->folderFd, raw, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+
+    if (fd < 0)
+        return failure (errno);
+
+    auto error = writeAll (fd, data, numBytes);
+
+    if (::close (fd) != 0 && error == 0)
+        error = errno;
+
+    if (error != 0)
+    {
+        ::unlinkat (native->folderFd, raw, 0);
+        return failure (error);
+    }
+
+    return juce::Result::ok();
+}
+
+void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
+{
+    // One sync per file system for the whole batch: no preset replaces a file before its
+    // bytes are on disk.
+    std::map<dev_t, juce::Result> synced;
+
+    for (auto& t : batch)
+    {
+        struct stat info;
+        auto fd = t.folder->native->folderFd;
+
+        if (::fstat (fd, &info) != 0)
+        {
+            t.result = failure (errno);
+            continue;
+        }
+
+        auto done = synced.find (info.st_dev);
+
+        if (done == synced.end())
+            done = synced.emplace (info.st_dev, ::syncfs (fd) == 0 ? juce::Result::ok() : failure (errno)).first;
+
+        t.result = done->second;
+    }
+}
+
+juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+{
+    auto fd = native->folderFd;
+
+    if (::renameat (fd, temporary.toRawUTF8(), fd, target.toRawUTF8()) == 0)
+        return juce::Result::ok();
+
+    auto error = errno;
+    ::unlinkat (fd, temporary.toRawUTF8(), 0);
+
+    return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
+                                                                                       : systemError (error));
+}
+
+void PresetFolder::remove (const juce::String& name)
+{
+    ::unlinkat (native->folderFd, name.toRawUTF8(), 0);
+}
+
+juce::Result PresetFolder::syncFolder()
+{
+    return ::fsync (native->folderFd) == 0 ? juce::Result::ok() : failure (errno);
+}
+
+FileIdentity PresetFolder::identityOf (const juce::String& name)
+{
+    struct stat info;
+
+    // The entry itself: a move over a link replaces the link, not what it names.
+    if (::fstatat (native->folderFd, name.toRawUTF8(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+
+    return zorta::identityOf (info);
+}
+
+} // namespace zorta

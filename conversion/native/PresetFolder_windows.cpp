@@ -1,0 +1,252 @@
+#include "PresetFolder.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <map>
+
+namespace zorta
+{
+
+namespace
+{
+    /** Win32 paths without the 260-character limit. */
+    std::wstring extendedPath (const juce::String& path)
+    {
+        auto full = juce::File (path).getFullPathName().replaceCharacter ('/', '\\');
+
+        if (full.startsWith ("\\\\?\\"))
+            return full.toWideCharPointer();
+
+        if (full.startsWith ("\\\\"))
+            return (juce::String ("\\\\?\\UNC\\") + full.substring (2)).toWideCharPointer();
+
+        return (juce::String ("\\\\?\\") + full).toWideCharPointer();
+    }
+
+    juce::String systemError (DWORD error)
+    {
+        wchar_t* text = nullptr;
+
+        FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                        nullptr, error, 0, (LPWSTR) &text, 0, nullptr);
+
+        juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
+        LocalFree (text);
+        return result.trimCharactersAtEnd (".");
+    }
+
+    juce::Result failure (DWORD error)
+    {
+        return juce::Result::fail (systemError (error));
+    }
+
+    FileIdentity identityOfPath (const std::wstring& path, DWORD flags)
+    {
+        auto handle = CreateFileW (path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+
+        if (handle == INVALID_HANDLE_VALUE)
+            return {};
+
+        BY_HANDLE_FILE_INFORMATION info;
+        FileIdentity identity;
+
+        if (GetFileInformationByHandle (handle, &info))
+            identity = { (juce::uint64) info.dwVolumeSerialNumber,
+                         ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow,
+                         true };
+
+        CloseHandle (handle);
+        return identity;
+    }
+}
+
+struct PresetFolder::Native
+{
+    HANDLE lockHandle = nullptr;
+
+    // Written, not yet flushed: the batch's sync flushes and closes them.
+    std::map<juce::String, HANDLE> unflushed;
+
+    std::wstring pathOf (const juce::File& folder, const juce::String& name) const
+    {
+        return extendedPath (folder.getFullPathName() + juce::File::getSeparatorString() + name);
+    }
+};
+
+//==============================================================================
+FileIdentity FileIdentity::of (const juce::File& path)
+{
+    return identityOfPath (extendedPath (path.getFullPathName()), 0);
+}
+
+FileIdentity FileIdentity::ofEntry (const juce::File& path)
+{
+    return identityOfPath (extendedPath (path.getFullPathName()), FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+//==============================================================================
+PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}
+
+PresetFolder::~PresetFolder()
+{
+    for (auto& [name, handle] : native->unflushed)
+    {
+        CloseHandle (handle);
+        DeleteFileW (native->pathOf (folder, name).c_str());
+    }
+
+    if (native->lockHandle != nullptr)
+        CloseHandle (native->lockHandle);   // opened to be deleted on close
+}
+
+int PresetFolder::processId()
+{
+    return (int) GetCurrentProcessId();
+}
+
+juce::Result PresetFolder::open()
+{
+    auto created = folder.createDirectory();
+
+    if (created.wasOk())
+        return created;
+
+    // The real cause: a file where a folder of the path should be.
+    auto existing = folder;
+
+    while (! existing.exists() && existing.getParentDirectory() != existing)
+        existing = existing.getParentDirectory();
+
+    return existing.existsAsFile() ? juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder")
+                                   : created;
+}
+
+juce::Result PresetFolder::lock (const juce::String& lockName)
+{
+    // Deleted by the system when the handle closes, even when the process is killed.
+    auto handle = CreateFileW (native->pathOf (folder, lockName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+    {
+        auto error = GetLastError();
+        return error == ERROR_FILE_EXISTS ? juce::Result::fail (nameTaken) : failure (error);
+    }
+
+    native->lockHandle = handle;
+    lockHeld = true;
+    return juce::Result::ok();
+}
+
+std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
+{
+    std::vector<std::string> names;
+
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, juce::String (prefix) + "*"))
+        names.push_back (f.getFileName().toStdString());
+
+    return names;
+}
+
+void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
+{
+    // A lock file exists exactly as long as its writer's handle is open.
+    if (GetFileAttributesW (native->pathOf (folder, lockName).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+
+    for (auto& name : temporaries)
+        DeleteFileW (native->pathOf (folder, juce::String (name)).c_str());
+}
+
+juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
+{
+    auto path = native->pathOf (folder, name);
+    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return failure (GetLastError());
+
+    DWORD error = 0;
+    auto* bytes = static_cast<const char*> (data);
+
+    while (numBytes > 0 && error == 0)
+    {
+        DWORD written = 0;
+
+        if (! WriteFile (handle, bytes, (DWORD) juce::jmin (numBytes, (size_t) 1 << 30), &written, nullptr))
+            error = GetLastError();
+
+        bytes += written;
+        numBytes -= written;
+    }
+
+    if (error != 0)
+    {
+        CloseHandle (handle);
+        DeleteFileW (path.c_str());
+        return failure (error);
+    }
+
+    native->unflushed[name] = handle;
+    return juce::Result::ok();
+}
+
+void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
+{
+    // Windows has no sync for a whole batch: each file is flushed on its own.
+    for (auto& t : batch)
+    {
+        auto& unflushed = t.folder->native->unflushed;
+        auto found = unflushed.find (t.name);
+
+        if (found == unflushed.end())
+            continue;
+
+        auto handle = found->second;
+        unflushed.erase (found);
+
+        DWORD error = FlushFileBuffers (handle) ? 0 : GetLastError();
+        CloseHandle (handle);
+
+        if (error != 0)
+            t.result = failure (error);
+    }
+}
+
+juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+{
+    auto source = native->pathOf (folder, temporary);
+    auto targetPath = native->pathOf (folder, target);
+
+    if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return juce::Result::ok();
+
+    auto error = GetLastError();
+    DeleteFileW (source.c_str());
+
+    return folder.getChildFile (target).isDirectory() ? juce::Result::fail (folderInTheWay) : failure (error);
+}
+
+void PresetFolder::remove (const juce::String& name)
+{
+    DeleteFileW (native->pathOf (folder, name).c_str());
+}
+
+juce::Result PresetFolder::syncFolder()
+{
+    // Each move was written through: the folder's entries are already on disk.
+    return juce::Result::ok();
+}
+
+FileIdentity PresetFolder::identityOf (const juce::String& name)
+{
+    // The entry itself: a move over a link replaces the link, not what it names.
+    return identityOfPath (native->pathOf (folder, name), FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+} // namespace zorta
