@@ -12,6 +12,7 @@ namespace zorta
     ~/.config/user-dirs.dirs, else ~/Documents), under the home folder of $HOME or, when
     that is not set, of the user's account. Where there is no such folder, the result
     says why: a path is never made up relative to the working folder or a drive root.
+    One implementation per system (native/DocumentsFolder_*.cpp).
 */
 juce::Result findDocumentsFolder (juce::File& documents);
 
