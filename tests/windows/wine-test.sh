@@ -4,8 +4,8 @@
 #
 # usage: wine-test.sh ZORTA_CONVERT_EXE APP_EXE SCREENSHOT_FOLDER [LINUX_ZORTA_CONVERT]
 set -u
-convert_exe=$1
-app_exe=$2
+convert_exe=$(realpath "$1")
+app_exe=$(realpath "$2")
 shots=$3
 linux_convert=${4:-}
 mkdir -p "$shots"
@@ -79,6 +79,34 @@ out=$(run "$convert_exe" -o "$(winpath "$work/x")\\a?b" "$(winpath "$work/hall.x
 [ $status -eq 1 ]; check $? "an output folder that cannot be made fails the run (exit $status)"
 [ "$(tr -d '\r' < "$work/err" | wc -l)" -eq 1 ]; check $? "with one line on standard error ($(cat "$work/err"))"
 grep -q 'cannot create the folder' "$work/err"; check $? "which says the folder could not be created"
+
+#------------------------------------------------------------------------------
+echo "== after a crash of the whole system"
+awk 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
+             for (i = 1; i <= 3000; i++) printf "<program><name value=\"P%d\"/></program>\n", i;
+             print "</programs></VelmontReverbBank>" }' > "$work/bank3000.xml"
+crashed="$work/crashed"
+# A server of our own, to stop like a power cut: killed, it closes no handle and deletes
+# nothing on close, and its processes end with it.
+wineserver -k 2>/dev/null; wineserver -w
+wineserver -f -p >/dev/null 2>&1 &
+server=$!
+sleep 1
+DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank3000.xml")" >/dev/null 2>&1 &
+writer=$!
+for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
+hidden=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r' | grep -c '^A *H ')
+kill -9 "$server"; wait "$server" "$writer" 2>/dev/null
+left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
+[ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
+check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
+[ "$hidden" -gt 1 ]; check $? "the temporaries are hidden like the lock ($hidden hidden)"
+DISPLAY= wineboot >/dev/null 2>&1
+run "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1; status=$?
+check $status "the next conversion into that folder runs"
+[ "$(ls -A "$crashed" | grep -c '^\.zorta-convert-')" -eq 0 ]; check $? "and removes what the dead writer left"
+cmp -s "$fixtures/Hall-converted.xml" "$crashed/Hall.xml"
+check $? "and writes its own presets"
 
 #------------------------------------------------------------------------------
 echo "== the Documents folder as the system defines it"
