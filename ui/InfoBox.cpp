@@ -69,11 +69,13 @@ void InfoBox::show (const juce::String& title, const juce::String& message)
     auto& open = OpenBoxes::getInstance()->boxes;
 
     // Each box a step apart from the one before that is still open, so none hides another.
+    auto placed = box->getBounds();
+
     if (open.size() > 1)
     {
         auto* previous = open[open.size() - 2];
         auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (previous->getBounds())->userArea;
-        box->setBounds (placeAfter (previous->getBounds(), box->getBounds(), area));
+        placed = placeAfter (previous->getBounds(), placed, area);
     }
 
     if (! box->isOnDesktop())
@@ -87,6 +89,10 @@ void InfoBox::show (const juce::String& title, const juce::String& message)
 
     box->setVisible (true);
     box->toFront (true);
+
+    // Once shown: a window manager places a new dialog where it likes (over its owner).
+    if (open.size() > 1)
+        box->setBounds (placed);
 }
 
 int InfoBox::getNumOpen()

@@ -250,8 +250,11 @@ check $? "a drop on the window while the box is open is converted"
 wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^File accepted\$' | wc -l) -eq 2 ]"
 check $? "and acknowledged with a second box"
 import -window root "$shots/drop-while-box-open.png"
-# The boxes stand over the button's top half, as they would for a person: its lower edge.
-click_locate 231
+# The boxes stand over the button and above the window: moved aside (openbox moves a
+# window on Alt + drag).
+for box in $(xdotool search --onlyvisible --name '^File accepted$'); do xdotool windowmove "$box" 20 40; done
+sleep 0.5
+click_locate
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
 check $? "\"locate presets ...\" opens the dialog while boxes are open"
 choose_in_dialog "$work/cathedral.xml"
