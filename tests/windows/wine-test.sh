@@ -108,6 +108,24 @@ check $status "the next conversion into that folder runs"
 cmp -s "$fixtures/Hall-converted.xml" "$crashed/Hall.xml"
 check $? "and writes its own presets"
 
+# A live writer, held mid-bank by a pipe that nobody reads: another conversion into its
+# folder leaves its lock alone, and it finishes its bank.
+live="$work/live"
+mkfifo "$work/pipe"
+exec 3<>"$work/pipe"
+DISPLAY= wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank3000.xml")" >"$work/pipe" 2>/dev/null &
+writer=$!
+for i in $(seq 1 600); do ls "$live" 2>/dev/null | grep -q '^P1\.xml$' && break; sleep 0.1; done
+sleep 1
+run "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1
+ls -A "$live" | grep -q '\.lock$'; check $? "another conversion leaves a live writer's lock alone"
+cat <&3 >/dev/null &
+drain=$!
+wait "$writer"; status=$?
+kill "$drain" 2>/dev/null; wait "$drain" 2>/dev/null; exec 3<&-
+[ $status -eq 0 ] && [ "$(ls "$live" | grep -c '^P[0-9]*\.xml$')" -eq 3000 ]
+check $? "and that writer finishes every preset (exit $status)"
+
 #------------------------------------------------------------------------------
 echo "== the Documents folder as the system defines it"
 user=$(DISPLAY= wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
