@@ -44,9 +44,10 @@ namespace
                     return finish (1);
                 }
             }
-            else
+            else if (auto found = getOutputFolder (outputFolder); found.failed())
             {
-                outputFolder = getOutputFolder();
+                err << "zorta-convert: " << found.getErrorMessage() << std::endl;
+                return finish (1);
             }
 
             ConversionRun::Options options;

@@ -9,7 +9,11 @@ if(NOT CMAKE_CROSSCOMPILING)
         set(man_page ${PROJECT_BINARY_DIR}/packaging/zorta-convert.1)
         add_custom_command(OUTPUT ${man_page}.gz
             COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+            # The page is named after the command, not after the product that
+            # --version names first.
             COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
+                    "--version-string=zorta-convert ${PROJECT_VERSION}"
+                    "--source=${ZORTA_PRODUCT_NAME} ${PROJECT_VERSION}"
                     "--name=convert Velmont Reverb presets to Velmont Reverb 2 presets"
                     --output=${man_page} $<TARGET_FILE:zorta-convert>
             COMMAND ${GZIP} -9nf ${man_page}

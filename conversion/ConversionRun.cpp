@@ -43,8 +43,10 @@ namespace
 
         juce::StringArray named;
 
+        // A system's reason may end in a line end (Windows' do): a message is one line.
         for (size_t i = 0; i < juce::jmin (maxNamed, failures.size()); ++i)
-            named.add ("\"" + failures[i].fileName + "\" (" + failures[i].reason + ")");
+            named.add ("\"" + failures[i].fileName + "\" ("
+                         + failures[i].reason.replaceCharacters ("\r\n", "  ").trim() + ")");
 
         auto list = named.joinIntoString (", ");
 

@@ -1,5 +1,7 @@
 #include "ConvertedPreset.h"
 
+#include "DocumentsFolder.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -45,13 +47,18 @@ void appendParam (juce::XmlElement& preset, const juce::String& id, double value
     preset.addChildElement (param);
 }
 
-juce::File getOutputFolder()
+juce::Result getOutputFolder (juce::File& folder)
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-             .getChildFile ("Kavrel")
-             .getChildFile ("Velmont Reverb 2")
-             .getChildFile ("User Presets")
-             .getChildFile ("Converted");
+    juce::File documents;
+    auto found = findDocumentsFolder (documents);
+
+    if (found.wasOk())
+        folder = documents.getChildFile ("Kavrel")
+                          .getChildFile ("Velmont Reverb 2")
+                          .getChildFile ("User Presets")
+                          .getChildFile ("Converted");
+
+    return found;
 }
 
 namespace

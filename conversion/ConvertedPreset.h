@@ -14,10 +14,11 @@ void appendParam (juce::XmlElement& preset, const juce::String& id, double value
 /** The text a number gets as a PARAM value, e.g. "33.0", "-0.0", "0.6000000238418579". */
 juce::String attributeNumberText (double value);
 
-/** Documents/Kavrel/Velmont Reverb 2/User Presets/Converted of the current user.
-    Computing it creates nothing.
+/** Documents/Kavrel/Velmont Reverb 2/User Presets/Converted of the current user, in
+    folder. Fails, with a message for the user, when there is no Documents folder (see
+    findDocumentsFolder, which may create the Documents folder itself, as Windows does).
 */
-juce::File getOutputFolder();
+juce::Result getOutputFolder (juce::File& folder);
 
 /** The longest file name written, in bytes of UTF-8 (the limit of Linux's file
     systems; Windows counts 255 UTF-16 units, never fewer).

@@ -11,8 +11,8 @@ packages=(
     clang libclang-rt-14-dev
     # the window application at run time: fonts with a true italic, and the open dialog JUCE prefers
     fonts-dejavu-core fonts-liberation zenity
-    # driving the real window in the tests
-    "${x_test_packages[@]}"
+    # driving the real window in the tests, and watching its cursor (XFixes)
+    "${x_test_packages[@]}" libxfixes-dev
 )
 
 mapfile -t missing < <(missing_packages "${packages[@]}")

@@ -18,4 +18,9 @@ deb=$(ls dist/zorta-preset-converter_*.deb)
 desktop-file-validate build/resources/zorta-preset-converter.desktop
 # Errors fail the build; the warnings left are explained in the README.
 lintian --fail-on error --suppress-tags-from-file packaging/debian/lintian-accepted "$deb"
+# Every tag, pedantic ones included: none may say a hardening flag is missing.
+if lintian -I -L +pedantic "$deb" | grep -i hardening; then
+    echo "package.sh: the programs are built without some hardening flag" >&2
+    exit 1
+fi
 echo "$deb"

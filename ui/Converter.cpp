@@ -1,6 +1,7 @@
 #include "Converter.h"
 
 #include "BinaryData.h"
+#include "BusyCursor.h"
 #include "ConversionRun.h"
 #include "ConvertedPreset.h"
 #include "InfoBox.h"
@@ -37,11 +38,27 @@ namespace
 
         float s;
     };
+
+    /** The busy cursor for as long as it exists. */
+    struct BusyWhileConverting
+    {
+        explicit BusyWhileConverting (Converter& c) : converter (c)     { notify (true); }
+        ~BusyWhileConverting()                                           { notify (false); }
+
+        void notify (bool busy)
+        {
+            if (converter.showBusy != nullptr)
+                converter.showBusy (busy);
+        }
+
+        Converter& converter;
+    };
 }
 
 //==============================================================================
 Converter::Converter()
-    : requestInfoBox (showNativeInfoBox)
+    : requestInfoBox (showNativeInfoBox),
+      showBusy ([this] (bool busy) { BusyCursor::show (*this, busy); })
 {
     addAndMakeVisible (locateButton);
     locateButton.setButtonText ("locate presets ...");
@@ -103,17 +120,23 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 
 void Converter::filesDropped (const juce::StringArray& files, int, int)
 {
-    bool anySucceeded = false;
+    juce::Array<juce::File> toConvert;
 
     for (auto& path : files)
+        if (juce::File file (path); path.isNotEmpty() && zorta::ConversionRun::isPresetFile (file))
+            toConvert.add (file);
+
+    if (toConvert.isEmpty())
+        return;
+
+    bool anySucceeded = false;
+
     {
-        juce::File file (path);
+        BusyWhileConverting busy (*this);
 
-        if (path.isEmpty() || ! zorta::ConversionRun::isPresetFile (file))
-            continue;
-
-        if (convertAndReport (file))
-            anySucceeded = true;
+        for (auto& file : toConvert)
+            if (convertAndReport (file))
+                anySucceeded = true;
     }
 
     if (anySucceeded)
@@ -141,7 +164,14 @@ void Converter::convertChosenFile (const juce::File& file)
     if (! file.existsAsFile())
         return;
 
-    if (convertAndReport (file))
+    bool converted;
+
+    {
+        BusyWhileConverting busy (*this);
+        converted = convertAndReport (file);
+    }
+
+    if (converted)
         requestAcceptanceBox();
 }
 
@@ -159,7 +189,14 @@ bool Converter::convertAndReport (const juce::File& file)
 bool Converter::convertFile (const juce::File& file, juce::String& title, juce::String& message)
 {
     zorta::ConversionRun::Options options;
-    options.outputFolder = zorta::getOutputFolder();
+    auto found = zorta::getOutputFolder (options.outputFolder);
+
+    if (found.failed())
+    {
+        title = "Presets not written";
+        message = found.getErrorMessage();
+        return false;
+    }
 
     zorta::ConversionRun run (options);
     run.onFileFailed = [&] (const zorta::ConversionRun::FileResult& r)

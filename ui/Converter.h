@@ -48,6 +48,11 @@ public:
     /** The native information box, without owner or callback. */
     static void showNativeInfoBox (const juce::String& title, const juce::String& message);
 
+    /** Called with true before the files of a drop or a choice are converted, and with
+        false once they are. Replaceable for tests; by default it shows the busy cursor.
+    */
+    std::function<void (bool busy)> showBusy;
+
     /** The file chooser of the latest browse, if any. */
     const juce::FileChooser* getChooser() const noexcept      { return chooser.get(); }
 

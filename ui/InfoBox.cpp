@@ -1,5 +1,9 @@
 #include "InfoBox.h"
 
+#if JUCE_LINUX
+ #include "X11Window.h"
+#endif
+
 namespace
 {
     /** Owns the open boxes; whatever is still open at shutdown goes with the framework. */
@@ -14,6 +18,28 @@ namespace
     };
 
     JUCE_IMPLEMENT_SINGLETON (OpenBoxes)
+
+    /** The application's window: the first window on the desktop that is not a box. */
+    juce::Component* findMainWindow()
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i))
+                if (dynamic_cast<juce::AlertWindow*> (window) == nullptr && window->isOnDesktop())
+                    return window;
+
+        return nullptr;
+    }
+}
+
+juce::Rectangle<int> InfoBox::placeAfter (juce::Rectangle<int> previous, juce::Rectangle<int> box, juce::Rectangle<int> area)
+{
+    auto placed = box.withPosition (previous.getPosition() + juce::Point<int> (stepApart, stepApart));
+
+    // Past the bottom or right of the screen: on from its top left.
+    if (! area.contains (placed))
+        placed = placed.withPosition (area.getPosition());
+
+    return placed;
 }
 
 void InfoBox::show (const juce::String& title, const juce::String& message)
@@ -40,11 +66,33 @@ void InfoBox::show (const juce::String& title, const juce::String& message)
         }
     }
 
+    auto& open = OpenBoxes::getInstance()->boxes;
+
+    // Each box a step apart from the one before that is still open, so none hides another.
+    auto placed = box->getBounds();
+
+    if (open.size() > 1)
+    {
+        auto* previous = open[open.size() - 2];
+        auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (previous->getBounds())->userArea;
+        placed = placeAfter (previous->getBounds(), placed, area);
+    }
+
     if (! box->isOnDesktop())
         box->addToDesktop();
 
+   #if JUCE_LINUX
+    // A dialog of the main window: a click on the window does not bury it.
+    if (auto* mainWindow = findMainWindow())
+        X11Window::setOwner (*box, *mainWindow);
+   #endif
+
     box->setVisible (true);
     box->toFront (true);
+
+    // Once shown: a window manager places a new dialog where it likes (over its owner).
+    if (open.size() > 1)
+        box->setBounds (placed);
 }
 
 int InfoBox::getNumOpen()

@@ -9,6 +9,7 @@
     main window is then blocked, and a drop or a click on it is thrown away without a
     sign. This is the same alert window, made by the same call with the same texts,
     icon, buttons and keys, shown without blocking anything. Either button closes it.
+    Each box stands a step apart from the one before, and above the main window.
 */
 namespace InfoBox
 {
@@ -16,4 +17,12 @@ namespace InfoBox
 
     /** The boxes on screen now. */
     int getNumOpen();
+
+    /** Pixels between a box and the one shown before it, across and down. */
+    constexpr int stepApart = 32;
+
+    /** Where a box goes after the box at previous: a step down and right, back to the top
+        left of the screen's area when it would leave it.
+    */
+    juce::Rectangle<int> placeAfter (juce::Rectangle<int> previous, juce::Rectangle<int> box, juce::Rectangle<int> area);
 }

@@ -34,6 +34,7 @@ namespace
         FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                         nullptr, error, 0, (LPWSTR) &text, 0, nullptr);
 
+        // The system's text ends in a line end: a reason is one line.
         juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
         LocalFree (text);
         return result.trimCharactersAtEnd (".");
@@ -111,19 +112,29 @@ int PresetFolder::processId()
 
 juce::Result PresetFolder::open()
 {
-    auto created = folder.createDirectory();
+    // The missing folders of the path, innermost first.
+    juce::Array<juce::File> missing;
 
-    if (created.wasOk())
-        return created;
+    for (auto f = folder; ! f.exists() && f.getParentDirectory() != f; f = f.getParentDirectory())
+        missing.add (f);
 
-    // The real cause: a file where a folder of the path should be.
-    auto existing = folder;
+    auto existing = missing.isEmpty() ? folder : missing.getLast().getParentDirectory();
 
-    while (! existing.exists() && existing.getParentDirectory() != existing)
-        existing = existing.getParentDirectory();
+    if (existing.exists() && ! existing.isDirectory())
+        return juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder");
 
-    return existing.existsAsFile() ? juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder")
-                                   : created;
+    // Each made in turn, so that the message names the one that could not be.
+    for (int i = missing.size(); --i >= 0;)
+    {
+        auto error = CreateDirectoryW (extendedPath (missing[i].getFullPathName()).c_str(), nullptr) ? 0 : GetLastError();
+
+        if (error != 0 && error != ERROR_ALREADY_EXISTS)
+            return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
+                                         + systemError (error));
+    }
+
+    return folder.isDirectory() ? juce::Result::ok()
+                                : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
 juce::Result PresetFolder::lock (const juce::String& lockName)
@@ -155,8 +166,10 @@ std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
 
 void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
-    // A lock file exists exactly as long as its writer's handle is open.
-    if (GetFileAttributesW (native->pathOf (folder, lockName).c_str()) != INVALID_FILE_ATTRIBUTES)
+    // A live writer holds its lock open without sharing delete, so only the lock of a
+    // writer that is gone can be deleted: one that ended, was killed, or went down with
+    // the whole system (then the file outlives the handle that was to delete it).
+    if (! DeleteFileW (native->pathOf (folder, lockName).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
         return;
 
     for (auto& name : temporaries)
@@ -165,8 +178,9 @@ void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::
 
 juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
 {
+    // Hidden like the lock until it is moved into place.
     auto path = native->pathOf (folder, name);
-    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
 
     if (handle == INVALID_HANDLE_VALUE)
         return failure (GetLastError());
@@ -210,7 +224,13 @@ void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
         auto handle = found->second;
         unflushed.erase (found);
 
-        DWORD error = FlushFileBuffers (handle) ? 0 : GetLastError();
+        // The preset must not stay hidden once moved: shown before the flush, which
+        // makes that durable too.
+        FILE_BASIC_INFO shown {};
+        shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+
+        DWORD error = SetFileInformationByHandle (handle, FileBasicInfo, &shown, sizeof (shown))
+                        && FlushFileBuffers (handle) ? 0 : GetLastError();
         CloseHandle (handle);
 
         if (error != 0)

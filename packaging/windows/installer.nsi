@@ -17,6 +17,8 @@ OutFile "${OUTFILE}"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+; An update goes where the last install went (/D= still chooses another folder).
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 
 VIProductVersion "${VERSION}.0"
@@ -32,6 +34,29 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; Tells a silent run's caller why it failed: on the standard error it was given, or on
+; the console it was started from. Interactively the box says it instead.
+!macro TELL_SILENT PREFIX
+Function ${PREFIX}tellSilent
+    Exch $0
+    Push $1
+    IfSilent 0 done
+    System::Call 'kernel32::GetStdHandle(i -12) p.r1'
+    StrCmp $1 0 0 write
+        System::Call 'kernel32::AttachConsole(i -1)'
+        System::Call 'kernel32::GetStdHandle(i -12) p.r1'
+write:
+    StrCmp $1 0 done
+    StrCmp $1 -1 done
+    FileWrite $1 "$0$\r$\n"
+done:
+    Pop $1
+    Pop $0
+FunctionEnd
+!macroend
+!insertmacro TELL_SILENT ""
+!insertmacro TELL_SILENT "un."
+
 Function .onInit
     SetShellVarContext current
 FunctionEnd
@@ -40,12 +65,50 @@ Function un.onInit
     SetShellVarContext current
 FunctionEnd
 
+; A running program's file cannot be replaced or removed: every file is checked before
+; any is touched, so an update never leaves old and new files mixed.
+!macro CHECK_REPLACEABLE PREFIX
+Function ${PREFIX}checkReplaceable
+retry:
+    ClearErrors
+    IfFileExists "$INSTDIR\ZortaPresetConverter.exe" 0 windowChecked
+        FileOpen $0 "$INSTDIR\ZortaPresetConverter.exe" a
+        IfErrors busy
+        FileClose $0
+windowChecked:
+    IfFileExists "$INSTDIR\zorta-convert.exe" 0 commandChecked
+        FileOpen $0 "$INSTDIR\zorta-convert.exe" a
+        IfErrors busy
+        FileClose $0
+commandChecked:
+    Return
+busy:
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running from $INSTDIR.$\r$\nClose it (the window and any zorta-convert), then choose Retry." /SD IDCANCEL IDRETRY retry
+    Push "${PRODUCT} is running from $INSTDIR: close it and run this again. Nothing was changed."
+    Call ${PREFIX}tellSilent
+    SetErrorLevel 2
+    Abort "${PRODUCT} is running from $INSTDIR: close it and run this again. Nothing was changed."
+FunctionEnd
+!macroend
+!insertmacro CHECK_REPLACEABLE ""
+!insertmacro CHECK_REPLACEABLE "un."
+
 Section "Install"
     SetOutPath "$INSTDIR"
+    Call checkReplaceable
+    ; Every file is replaced, or the install fails: none is skipped in silence.
+    ClearErrors
+    SetOverwrite try
     File "${BIN}/ZortaPresetConverter.exe"
     File "${BIN}/zorta-convert.exe"
     File "/oname=LICENSE.txt" "${LICENSE}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    IfErrors 0 written
+        Push "Some files in $INSTDIR could not be replaced: close ${PRODUCT} and run this again."
+        Call tellSilent
+        SetErrorLevel 2
+        Abort "Some files in $INSTDIR could not be replaced: close ${PRODUCT} and run this again."
+written:
 
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ZortaPresetConverter.exe" "" "$INSTDIR\ZortaPresetConverter.exe" 0
 
@@ -61,12 +124,23 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
-    ; Only what the installer put there: converted presets in Documents stay.
+    ; Only what the installer put there: converted presets in Documents stay. The entry
+    ; in the installed programs goes last, and only when the programs are gone, so a
+    ; copy that is left can still be uninstalled.
+    Call un.checkReplaceable
     Delete "$INSTDIR\ZortaPresetConverter.exe"
     Delete "$INSTDIR\zorta-convert.exe"
+    IfFileExists "$INSTDIR\ZortaPresetConverter.exe" kept
+    IfFileExists "$INSTDIR\zorta-convert.exe" kept
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    Return
+kept:
+    Push "${PRODUCT} could not be removed from $INSTDIR: close it and uninstall again."
+    Call un.tellSilent
+    SetErrorLevel 2
+    Abort "${PRODUCT} could not be removed from $INSTDIR: close it and uninstall again."
 SectionEnd

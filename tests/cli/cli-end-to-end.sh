@@ -29,6 +29,17 @@ out=$(HOME="$work/home" "$exe" "$work/bank.xml" 2>/dev/null); rc=$?
 check "$rc" 0 "exit status into the default folder"
 check "$out" "$work/home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml" "default output folder"
 
+# No home folder at all (no $HOME, an account the system does not know): a clear line,
+# exit 1, and nothing written, neither in the working folder nor at the root.
+if [ "$(id -u)" = 0 ]; then
+    mkdir -m 777 "$work/cwd"; chmod 755 "$work"; exe_path=$(realpath "$exe")
+    err=$(cd "$work/cwd" && env -i setpriv --reuid=54321 --regid=54321 --clear-groups "$exe_path" "$work/bank.xml" 2>&1 >/dev/null); rc=$?
+    check "$rc" 1 "exit status without a home folder"
+    check "$err" "zorta-convert: Your Documents folder could not be found: there is no home folder (\$HOME is not set and the account names none)" "message without a home folder"
+    check "$(ls -A "$work/cwd")" "" "nothing is written into the working folder without a home folder"
+    [ ! -e /Documents ] && [ ! -e /Kavrel ]; check "$?" 0 "nothing is written at the root without a home folder"
+fi
+
 "$exe" 2>/dev/null; check "$?" 2 "exit status without arguments"
 check "$("$exe" --version)" "Zorta Preset Converter 1.0.1" "version"
 

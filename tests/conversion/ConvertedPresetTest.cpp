@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "DocumentsFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 #if ! JUCE_WINDOWS
  #include <fcntl.h>
+ #include <pwd.h>
  #include <sys/file.h>
  #include <unistd.h>
 #endif
@@ -156,13 +158,61 @@ TEST (PresetFiles, SameNameTwiceAndConvertingTwiceLeaveTheLaterContent)
 
 TEST (PresetFiles, DefaultOutputFolderIsUnderTheUsersDocuments)
 {
-    auto folder = getOutputFolder();
-    EXPECT_EQ (folder.getFileName(), "Converted");
-    EXPECT_EQ (folder.getParentDirectory().getFileName(), "User Presets");
-    EXPECT_EQ (folder.getParentDirectory().getParentDirectory().getFileName(), "Velmont Reverb 2");
-    EXPECT_EQ (folder.getParentDirectory().getParentDirectory().getParentDirectory(),
-               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Kavrel"));
+    juce::File folder, documents;
+    ASSERT_TRUE (getOutputFolder (folder).wasOk());
+    ASSERT_TRUE (findDocumentsFolder (documents).wasOk());
+    EXPECT_EQ (folder, documents.getChildFile ("Kavrel/Velmont Reverb 2/User Presets/Converted"));
 }
+
+#if ! JUCE_WINDOWS
+namespace
+{
+    juce::Result findDocumentsWithHome (const char* home, juce::File& documents)
+    {
+        juce::String previous (getenv ("HOME"));
+        setenv ("HOME", home, 1);
+        auto found = findDocumentsFolder (documents);
+        setenv ("HOME", previous.toRawUTF8(), 1);
+        return found;
+    }
+}
+
+// The home folder comes from $HOME, else from the account; the documents folder from the
+// desktop's settings when they name an existing folder by a full path.
+TEST (PresetFiles, DocumentsFolderFollowsHomeAndDesktopSettings)
+{
+    ScratchFolder scratch;
+    auto home = scratch.file ("home");
+    auto config = home.getChildFile (".config/user-dirs.dirs");
+    ASSERT_TRUE (home.getChildFile ("Papers").createDirectory().wasOk());
+
+    struct Case { const char* name; const char* settings; const char* expected; };
+
+    for (auto& c : { Case { "no settings", nullptr, "Documents" },
+                     Case { "settings with $HOME", "XDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "Papers" },
+                     Case { "a folder that does not exist", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", "Documents" },
+                     Case { "a relative path", "XDG_DOCUMENTS_DIR=\"Papers\"\n", "Documents" } })
+    {
+        config.deleteFile();
+
+        if (c.settings != nullptr)
+            ASSERT_TRUE (config.create().wasOk() && config.replaceWithText (c.settings));
+
+        juce::File documents;
+        ASSERT_TRUE (findDocumentsWithHome (home.getFullPathName().toRawUTF8(), documents).wasOk()) << c.name;
+        EXPECT_EQ (documents, home.getChildFile (c.expected)) << c.name;
+    }
+
+    // Never a folder in the working folder: a relative or empty $HOME gives the account's.
+    for (auto* unusable : { "relative/home", "" })
+    {
+        juce::File documents;
+        auto found = findDocumentsWithHome (unusable, documents);
+        EXPECT_TRUE (found.failed() || documents.getParentDirectory().getFullPathName() == juce::String (getpwuid (getuid())->pw_dir))
+            << unusable << " gave " << documents.getFullPathName();
+    }
+}
+#endif
 
 //==============================================================================
 // A preset that cannot be written is reported, the others are still written, and no

@@ -26,6 +26,20 @@ check $? "the installed zorta-convert converts the Hall preset byte for byte"
 man -w zorta-convert >/dev/null 2>&1; check $? "man finds zorta-convert(1)"
 man -P cat zorta-convert 2>/dev/null | grep -q -- "--recursive"
 check $? "the man page holds the options of --help"
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | head -1 | grep -q '^ZORTA-CONVERT(1) .* ZORTA-CONVERT(1)$'
+check $? "the man page is headed ZORTA-CONVERT(1)"
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^NAME' | grep -q '^ *zorta-convert - convert'
+check $? "and named zorta-convert"
+
+# Debian's hardening, as lintian checks it: PIE, read-only relocations bound at once,
+# a stack protector and fortified functions.
+for program in /usr/bin/zorta-convert /usr/bin/ZortaPresetConverter; do
+    readelf -h "$program" | grep -q 'Type: *DYN'; check $? "$program is position independent"
+    readelf -lW "$program" | grep -q GNU_RELRO; check $? "$program has read-only relocations"
+    readelf -dW "$program" | grep -q 'FLAGS.*BIND_NOW'; check $? "$program binds them at once"
+    readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail'; check $? "$program has a stack protector"
+    readelf --dyn-syms -W "$program" | grep -q '__[a-z0-9]*_chk\b' ; check $? "$program calls fortified functions"
+done
 [ -f /usr/share/applications/zorta-preset-converter.desktop ]
 check $? "the desktop entry is where the desktop looks for it"
 for size in 16 32 48 256; do

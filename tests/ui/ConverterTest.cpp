@@ -1,4 +1,5 @@
 #include "Converter.h"
+#include "InfoBox.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -292,4 +293,64 @@ TEST (ConverterWorkflow, TheFileBeingConvertedIsNeverReplacedByItsOwnPreset)
     EXPECT_TRUE (w.boxes[0].contains ("\"Hall.xml\" (a file this run converts has that name")) << w.boxes[0];
     EXPECT_EQ (source.loadFileAsString(), before);
     EXPECT_EQ (w.presets(), juce::StringArray ({ "Hall.xml", "Room.xml" }));
+}
+
+// The busy cursor covers the whole conversion of a drop or a choice, boxes about failed
+// files included, and is gone before the acceptance box; nothing to convert, no cursor.
+TEST (ConverterWorkflow, BusyWhileConverting)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Workflow&)> act;
+        juce::StringArray expected;
+    };
+
+    const Case cases[] = {
+        { "a drop of two files, one rejected",
+          [] (Workflow& w) { w.converter.filesDropped (list ({ w.bad ("bad.xml"), w.good ("a.xml", "A") }), 0, 0); },
+          { "busy, presets: ", wrongCreator, "idle, presets: A.xml", accepted } },
+        { "a chosen file",
+          [] (Workflow& w) { w.converter.convertChosenFile (juce::File (w.good ("a.xml", "A"))); },
+          { "busy, presets: ", "idle, presets: A.xml", accepted } },
+        { "a drop without preset files",
+          [] (Workflow& w) { w.converter.filesDropped (list ({ w.good ("a.txt", "A"), w.scratch.file ("gone.xml").getFullPathName() }), 0, 0); },
+          {} },
+        { "a cancelled choice",
+          [] (Workflow& w) { w.converter.convertChosenFile (juce::File()); },
+          {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Workflow w;
+        w.converter.showBusy = [&w] (bool busy)
+        {
+            w.boxes.add (juce::String (busy ? "busy" : "idle") + ", presets: " + w.presets().joinIntoString (" "));
+        };
+
+        c.act (w);
+        EXPECT_EQ (w.boxes, c.expected);
+    }
+}
+
+// Each box a step down and right from the one before; from the top left of the screen's
+// area when the next step would leave it.
+TEST (InfoBoxPlacement, EachBoxStandsApartFromThePreviousOne)
+{
+    const juce::Rectangle<int> area (0, 30, 1280, 994), box (0, 0, 400, 216);
+    const auto step = InfoBox::stepApart;
+
+    struct Case { const char* what; juce::Rectangle<int> previous, expected; };
+
+    const Case cases[] = {
+        { "centred",             box.withPosition (440, 404),  box.withPosition (440 + step, 404 + step) },
+        { "near the bottom",     box.withPosition (440, 780),  box.withPosition (0, 30) },
+        { "near the right edge", box.withPosition (870, 100),  box.withPosition (0, 30) },
+        { "at the top left",     box.withPosition (0, 30),     box.withPosition (step, 30 + step) },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (InfoBox::placeAfter (c.previous, box, area), c.expected) << c.what;
 }

@@ -2,11 +2,12 @@
 # Drives the real window as a person would: under Xvfb with the openbox window
 # manager, with real X events for clicks, keys, resizes and drops.
 #
-# usage: window-test.sh APP XDND_DROP SCREENSHOT_FOLDER
+# usage: window-test.sh APP XDND_DROP SCREENSHOT_FOLDER CURSOR_PROBE
 set -u
 app=$1
 dropper=$2
 shots=$3
+probe=$4
 mkdir -p "$shots"
 
 source "$(dirname "$0")/../lib/x-session.sh"
@@ -167,6 +168,60 @@ answer_box "Invalid file" Escape
 check $? "Cancel closes the information box"
 
 #------------------------------------------------------------------------------
+echo "== boxes stand apart, above the window"
+for n in 1 2 3; do cp "$work/broken.xml" "$work/broken$n.xml"; done
+count_invalid() { xdotool search --onlyvisible --name '^Invalid file$' 2>/dev/null | wc -l; }
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken1.xml" "$work/broken2.xml" "$work/broken3.xml"
+wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^Invalid file\$' | wc -l) -eq 3 ]"
+check $? "three rejected files give three \"Invalid file\" boxes"
+boxes=$(xdotool search --onlyvisible --name '^Invalid file$')
+corners=$(for b in $boxes; do xdotool getwindowgeometry --shell "$b" | sed -n 's/^[XY]=//p' | tr '\n' ' '; echo; done | sort -n)
+steps=$(echo "$corners" | awk 'NR > 1 { printf "%d,%d ", $1 - x, $2 - y } { x = $1; y = $2 }')
+[ "$steps" = "32,32 32,32 " ]; check $? "each box stands 32 pixels right of and below the one before (steps: $steps)"
+owner=$(printf '0x%x' "$wid")
+owned=0
+for b in $boxes; do xprop -id "$b" WM_TRANSIENT_FOR | grep -q "$owner\$" && owned=$((owned + 1)); done
+[ $owned -eq 3 ]; check $? "each box is a dialog of the main window ($owned of 3)"
+# A click on a free spot of the main window raises it, but not above its boxes.
+xdotool mousemove $((CX + 10)) $((CY + H - 10)) click 1
+sleep 1
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+window_at=$(echo "$stacking" | tr ' ' '\n' | grep -n -i "^$owner\$" | cut -d: -f1)
+above=0
+for b in $boxes; do
+    at=$(echo "$stacking" | tr ' ' '\n' | grep -n -i "^$(printf '0x%x' "$b")\$" | cut -d: -f1)
+    [ -n "$at" ] && [ -n "$window_at" ] && [ "$at" -gt "$window_at" ] && above=$((above + 1))
+done
+[ $above -eq 3 ]; check $? "after a click on the main window, its boxes stay above it ($above of 3)"
+import -window root "$shots/boxes-apart.png"
+for n in 1 2 3; do answer_box "Invalid file" Escape; done
+[ "$(count_invalid)" -eq 0 ]; check $? "each box closes"
+
+#------------------------------------------------------------------------------
+echo "== the busy cursor while a conversion runs"
+awk 'BEGIN { print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
+             for (i = 1; i <= 30000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i;
+             print "</programs></VelmontReverbBank>" }' > "$work/big.xml"
+measure
+xdotool mousemove $((CX + W / 2)) $((CY + 3 * H / 4))
+sleep 0.5
+"$probe" 30 > "$work/cursor.log" &
+probe_pid=$!
+pids+=($probe_pid)
+sleep 0.5
+"$dropper" "$wid" $((CX + W / 2)) $((CY + 3 * H / 4)) "$work/big.xml"
+wait_until 30 has_visible '^File accepted$'
+check $? "a bank of 30,000 programs is converted and acknowledged"
+sleep 1
+kill "$probe_pid" 2>/dev/null; wait "$probe_pid" 2>/dev/null
+idle=$(head -1 "$work/cursor.log" | cut -d' ' -f1)
+[ -n "$idle" ] && grep -v -q "^$idle " "$work/cursor.log"
+check $? "another cursor shows over the window while it converts ($(tr '\n' ';' < "$work/cursor.log"))"
+[ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]
+check $? "and the usual cursor is back when it is done"
+answer_box "File accepted" Return
+
+#------------------------------------------------------------------------------
 echo "== a refused drag never swallows the next drop"
 measure
 count_boxes() { xdotool search --onlyvisible --name '^File accepted$' 2>/dev/null | wc -l; }
@@ -195,8 +250,11 @@ check $? "a drop on the window while the box is open is converted"
 wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^File accepted\$' | wc -l) -eq 2 ]"
 check $? "and acknowledged with a second box"
 import -window root "$shots/drop-while-box-open.png"
-# The boxes stand over the button's top half, as they would for a person: its lower edge.
-click_locate 231
+# The boxes stand over the button and above the window: moved aside (openbox moves a
+# window on Alt + drag).
+for box in $(xdotool search --onlyvisible --name '^File accepted$'); do xdotool windowmove "$box" 20 40; done
+sleep 0.5
+click_locate
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
 check $? "\"locate presets ...\" opens the dialog while boxes are open"
 choose_in_dialog "$work/cathedral.xml"

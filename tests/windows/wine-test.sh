@@ -4,8 +4,8 @@
 #
 # usage: wine-test.sh ZORTA_CONVERT_EXE APP_EXE SCREENSHOT_FOLDER [LINUX_ZORTA_CONVERT]
 set -u
-convert_exe=$1
-app_exe=$2
+convert_exe=$(realpath "$1")
+app_exe=$(realpath "$2")
 shots=$3
 linux_convert=${4:-}
 mkdir -p "$shots"
@@ -72,6 +72,95 @@ if [ -n "$linux_convert" ] && [ -x "$linux_convert" ]; then
 fi
 
 #------------------------------------------------------------------------------
+echo "== names beyond the code page"
+# Wine hands the command line over in UTF-16 when the Linux side speaks UTF-8; no
+# Windows code page spells all of these letters at once.
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+name="dev ü ж 日本.xml"
+cp "$fixtures/hall.xml" "$work/$name"
+out=$(LC_ALL=C.UTF-8 run "$convert_exe" -o "$(winpath "$work/Ausgabe ß 音")" "$(winpath "$work/$name")" 2>"$work/err"); status=$?
+check $status "a preset named \"$name\" converts ($(cat "$work/err"))"
+[ "$out" = "$(winpath "$work/Ausgabe ß 音")\Hall.xml" ]
+check $? "its path reaches a pipe in UTF-8 (printed: $out)"
+cmp -s "$fixtures/Hall-converted.xml" "$work/Ausgabe ß 音/Hall.xml"; check $? "into the folder of that name"
+mkdir -p "$work/Ordner ж"; cp "$fixtures/hall.xml" "$work/Ordner ж/$name"
+out=$(LC_ALL=C.UTF-8 run "$convert_exe" -o "$(winpath "$work/von Ordner")" "$(winpath "$work/Ordner ж")" 2>"$work/err"); status=$?
+[ $status -eq 0 ] && [ -f "$work/von Ordner/Hall.xml" ]; check $? "and so does a folder of such names ($(cat "$work/err"))"
+
+#------------------------------------------------------------------------------
+echo "== reasons in one line"
+out=$(run "$convert_exe" -o "$(winpath "$work/x")\\a?b" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
+[ $status -eq 1 ]; check $? "an output folder that cannot be made fails the run (exit $status)"
+[ "$(tr -d '\r' < "$work/err" | wc -l)" -eq 1 ]; check $? "with one line on standard error ($(cat "$work/err"))"
+grep -q 'cannot create the folder' "$work/err"; check $? "which says the folder could not be created"
+
+#------------------------------------------------------------------------------
+echo "== after a crash of the whole system"
+awk 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
+             for (i = 1; i <= 3000; i++) printf "<program><name value=\"P%d\"/></program>\n", i;
+             print "</programs></VelmontReverbBank>" }' > "$work/bank3000.xml"
+crashed="$work/crashed"
+# A server of our own, to stop like a power cut: killed, it closes no handle and deletes
+# nothing on close, and its processes end with it.
+wineserver -k 2>/dev/null; wineserver -w
+wineserver -f -p >/dev/null 2>&1 &
+server=$!
+sleep 1
+DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank3000.xml")" >/dev/null 2>&1 &
+writer=$!
+for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
+hidden=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r' | grep -c '^A *H ')
+kill -9 "$server"; wait "$server" "$writer" 2>/dev/null
+left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
+[ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
+check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
+[ "$hidden" -gt 1 ]; check $? "the temporaries are hidden like the lock ($hidden hidden)"
+DISPLAY= wineboot >/dev/null 2>&1
+run "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1; status=$?
+check $status "the next conversion into that folder runs"
+[ "$(ls -A "$crashed" | grep -c '^\.zorta-convert-')" -eq 0 ]; check $? "and removes what the dead writer left"
+cmp -s "$fixtures/Hall-converted.xml" "$crashed/Hall.xml"
+check $? "and writes its own presets"
+
+# A live writer, held mid-bank by a pipe that nobody reads: another conversion into its
+# folder leaves its lock alone, and it finishes its bank.
+live="$work/live"
+mkfifo "$work/pipe"
+exec 3<>"$work/pipe"
+DISPLAY= wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank3000.xml")" >"$work/pipe" 2>/dev/null &
+writer=$!
+for i in $(seq 1 600); do ls "$live" 2>/dev/null | grep -q '^P1\.xml$' && break; sleep 0.1; done
+sleep 1
+run "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1
+ls -A "$live" | grep -q '\.lock$'; check $? "another conversion leaves a live writer's lock alone"
+cat <&3 >/dev/null &
+drain=$!
+wait "$writer"; status=$?
+kill "$drain" 2>/dev/null; wait "$drain" 2>/dev/null; exec 3<&-
+[ $status -eq 0 ] && [ "$(ls "$live" | grep -c '^P[0-9]*\.xml$')" -eq 3000 ]
+check $? "and that writer finishes every preset (exit $status)"
+
+#------------------------------------------------------------------------------
+echo "== the Documents folder as the system defines it"
+user=$(DISPLAY= wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
+documents="$WINEPREFIX/drive_c/users/$user/Documents"
+rm -rf "$documents"
+out=$(cd "$work" && run "$convert_exe" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
+case "$out" in
+    *'\Documents\Kavrel\Velmont Reverb 2\User Presets\Converted\Hall.xml') check $status "without a Documents folder the system makes one and the preset goes there ($out)" ;;
+    *) check 1 "without a Documents folder the system makes one and the preset goes there (printed: $out, $(cat "$work/err"))" ;;
+esac
+[ ! -e "/Kavrel" ] && [ ! -e "$WINEPREFIX/drive_c/Kavrel" ] && [ ! -e "$work/Kavrel" ]
+check $? "nothing goes to a drive's root or the working folder"
+rm -rf "$documents"; printf 'not a folder' > "$documents"
+out=$(cd "$work" && run "$convert_exe" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
+[ $status -eq 1 ] && [ -z "$out" ] && [ "$(tr -d '\r' < "$work/err" | wc -l)" -eq 1 ]
+check $? "where no Documents folder can be made: exit 1 and one line ($(cat "$work/err"))"
+[ ! -e "/Kavrel" ] && [ ! -e "$WINEPREFIX/drive_c/Kavrel" ] && [ ! -e "$work/Kavrel" ] && [ "$(cat "$documents")" = 'not a folder' ]
+check $? "and nothing is written"
+rm -f "$documents"
+
+#------------------------------------------------------------------------------
 echo "== executable resources"
 resources=$(wrestool -l "$app_exe")
 for name in IDI_ICON1 IDI_ICON2; do
@@ -89,16 +178,19 @@ for id in $(echo "$resources" | sed -n "s/.*--type=3 --name=\([0-9]*\) .*/\1/p")
 done
 [ $png_images -eq 2 ]; check $? "the 256 pixel image of each group is a PNG, the others bitmaps"
 
-version=$(wrestool -x --raw --type=16 --name=1 "$app_exe" | strings -el | tr '\n' '|')
-for pair in "CompanyName|Kavrel" "FileDescription|Zorta Preset Converter" "FileVersion|1.0.1" \
-            "ProductName|Zorta Preset Converter" "ProductVersion|1.0.1"; do
-    case "$version" in *"$pair|"*) check 0 "version block: $pair" ;; *) check 1 "version block: $pair (got $version)" ;; esac
+for exe in "$app_exe" "$convert_exe"; do
+    file=$(basename "$exe")
+    version=$(wrestool -x --raw --type=16 --name=1 "$exe" | strings -el | tr '\n' '|')
+    for pair in "CompanyName|Kavrel" "FileDescription|Zorta Preset Converter" "FileVersion|1.0.1" \
+                "ProductName|Zorta Preset Converter" "ProductVersion|1.0.1"; do
+        case "$version" in *"$pair|"*) check 0 "$file version block: $pair" ;; *) check 1 "$file version block: $pair (got $version)" ;; esac
+    done
+    manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
+    echo "$manifest" | grep -q 'level="asInvoker"'; check $? "$file: the manifest asks for asInvoker"
+    echo "$manifest" | grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
+    check $? "$file: the manifest depends on Common-Controls 6.0.0.0"
+    echo "$manifest" | grep -q "<ws2:longPathAware>true</ws2:longPathAware>"; check $? "$file: the manifest declares long-path awareness"
 done
-manifest=$(wrestool -x --raw --type=24 --name=1 "$app_exe")
-echo "$manifest" | grep -q 'level="asInvoker"'; check $? "the manifest asks for asInvoker"
-echo "$manifest" | grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
-check $? "the manifest depends on Common-Controls 6.0.0.0"
-echo "$manifest" | grep -q "<ws2:longPathAware>true</ws2:longPathAware>"; check $? "the manifest declares long-path awareness"
 
 #------------------------------------------------------------------------------
 echo "== the window"

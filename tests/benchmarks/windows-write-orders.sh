@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Measures, under Wine, the orders in which the Windows writer can make a bank's presets
+# durable, beside the same orders as a Linux program (Wine's share is the difference),
+# and zorta-convert.exe converting a bank of as many programs. Each figure is the median
+# of ROUNDS runs, taken in turns so that every configuration meets the same load.
+#
+# usage: windows-write-orders.sh WRITE_ORDERS WRITE_ORDERS_EXE ZORTA_CONVERT_EXE [COUNT [ROUNDS [OTHER_ZORTA_CONVERT_EXE]]]
+#   e.g. tests/benchmarks/windows-write-orders.sh build/tests/write_orders \
+#            build-windows/tests/write_orders.exe build-windows/bin/zorta-convert.exe 10000 3
+set -u
+native=$1 windows=$2 convert=$3 count=${4:-10000} rounds=${5:-3} other=${6:-}
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= HOME="$work/home"
+trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$HOME"
+wineboot --init >/dev/null 2>&1
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+
+awk -v n="$count" 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
+    for (i = 1; i <= n; i++) printf "<program><name value=\"P%d\"/><modules><module><parameters><EarlyLR value=\"0.75\"/></parameters></module></modules></program>\n", i;
+    print "</programs></VelmontReverbBank>" }' > "$work/bank.xml"
+
+# Milliseconds of a whole command, process start included, into a fresh folder.
+timed()   # timed NAME COMMAND...
+{
+    local name=$1; shift
+    rm -rf "$work/out"; mkdir "$work/out"
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || echo "($name failed)" >&2
+    end=$(date +%s%N)
+    echo "$name $(( (end - start) / 1000000 ))" >> "$work/times"
+}
+
+wine "$windows" "$(winpath "$work")" 0 plain >/dev/null 2>&1   # the server up before timing
+for round in $(seq 1 "$rounds"); do
+    for order in plain each batch; do
+        timed "linux-$order" "$native" "$work/out" "$count" "$order"
+        timed "wine-$order" wine "$windows" "$(winpath "$work/out")" "$count" "$order"
+    done
+    timed "zorta-convert.exe" wine "$convert" -o "$(winpath "$work/out")" "$(winpath "$work/bank.xml")"
+    [ -n "$other" ] && timed "other-zorta-convert.exe" wine "$other" -o "$(winpath "$work/out")" "$(winpath "$work/bank.xml")"
+    echo "round $round done" >&2
+done
+
+median() { grep "^$1 " "$work/times" | awk '{ print $2 }' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+raw() { grep "^$1 " "$work/times" | awk '{ printf "%s ", $2 }'; }
+floor=$(median wine-batch)
+printf '%-26s %10s %8s   %s\n' "$count files" "median ms" "/floor" "runs (ms)"
+for name in linux-plain linux-each linux-batch wine-plain wine-each wine-batch zorta-convert.exe other-zorta-convert.exe; do
+    grep -q "^$name " "$work/times" || continue
+    m=$(median "$name")
+    printf '%-26s %10s %8s   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$(raw "$name")"
+done

@@ -1,0 +1,17 @@
+// The framework's own X11 declarations, which it offers behind this switch.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "X11Window.h"
+
+void X11Window::setOwner (juce::Component& window, juce::Component& owner)
+{
+    auto windowH = (::Window) (juce::pointer_sized_uint) window.getWindowHandle();
+    auto ownerH = (::Window) (juce::pointer_sized_uint) owner.getTopLevelComponent()->getWindowHandle();
+    auto* display = windowH != 0 && ownerH != 0 ? juce::XWindowSystem::getInstance()->getDisplay() : nullptr;
+
+    if (display == nullptr)
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xChangeProperty (display, windowH, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32,
+                                                      PropModeReplace, (unsigned char*) &ownerH, 1);
+}

@@ -1,0 +1,16 @@
+#include "../BusyCursor.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#include <windows.h>
+
+void BusyCursor::show (juce::Component&, bool busy)
+{
+    // The cursor belongs to the thread: it stays until the message loop sets another.
+    if (busy)
+        SetCursor (LoadCursor (nullptr, IDC_WAIT));
+    else
+        juce::Desktop::getInstance().getMainMouseSource().forceMouseCursorUpdate();
+}
