@@ -6,6 +6,9 @@
 #include "ConvertedPreset.h"
 #include "InfoBox.h"
 
+#include <map>
+#include <set>
+
 namespace
 {
     void setUpLabel (juce::Component& parent, juce::Label& label, const juce::String& text, const juce::Font& font)
@@ -134,9 +137,7 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
     {
         BusyWhileConverting busy (*this);
 
-        for (auto& file : toConvert)
-            if (convertAndReport (file))
-                anySucceeded = true;
+        anySucceeded = convertAndReport (toConvert);
     }
 
     if (anySucceeded)
@@ -177,36 +178,73 @@ void Converter::convertChosenFile (const juce::File& file)
 
 bool Converter::convertAndReport (const juce::File& file)
 {
-    juce::String title, message;
-    auto converted = convertFile (file, title, message);
+    return convertAndReport (juce::Array<juce::File> { file });
+}
 
-    if (! converted)
-        requestInfoBox (title, message);
+bool Converter::convertAndReport (const juce::Array<juce::File>& files)
+{
+    auto failures = convertFiles (files);
+    std::set<juce::File> failed;
 
-    return converted;
+    for (auto& failure : failures)
+    {
+        requestInfoBox (failure.title, failure.message);
+        failed.insert (failure.file);
+    }
+
+    return std::any_of (files.begin(), files.end(), [&] (const juce::File& f) { return failed.count (f) == 0; });
 }
 
 bool Converter::convertFile (const juce::File& file, juce::String& title, juce::String& message)
 {
-    zorta::ConversionRun::Options options;
-    auto found = zorta::getOutputFolder (options.outputFolder);
+    auto failures = convertFiles ({ file });
 
-    if (found.failed())
+    if (failures.empty())
+        return true;
+
+    title = failures.front().title;
+    message = failures.front().message;
+    return false;
+}
+
+std::vector<Converter::Failure> Converter::convertFiles (const juce::Array<juce::File>& files)
+{
+    std::vector<Failure> failures;
+    zorta::ConversionRun::Options options;
+
+    if (auto found = zorta::getOutputFolder (options.outputFolder); found.failed())
     {
-        title = "Presets not written";
-        message = found.getErrorMessage();
-        return false;
+        for (auto& file : files)
+            failures.push_back ({ file, "Presets not written", found.getErrorMessage() });
+
+        return failures;
     }
 
     zorta::ConversionRun run (options);
     run.onFileFailed = [&] (const zorta::ConversionRun::FileResult& r)
     {
-        title = r.title;
-        message = r.result.getErrorMessage();
+        failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
+                              r.title, r.result.getErrorMessage() });
     };
 
-    run.addFile (file);
-    return run.convertAll();
+    for (auto& file : files)
+        run.addFile (file);
+
+    run.convertAll();
+
+    // A file's write failures are known only once its last preset is written, maybe
+    // after later files were read: the boxes keep the order of the drop.
+    std::map<juce::File, int> positions;
+
+    for (int i = files.size(); --i >= 0;)
+        positions[files.getReference (i)] = i;
+
+    std::stable_sort (failures.begin(), failures.end(), [&] (const Failure& a, const Failure& b)
+    {
+        return positions[a.file] < positions[b.file];
+    });
+
+    return failures;
 }
 
 //==============================================================================

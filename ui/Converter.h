@@ -35,6 +35,12 @@ public:
     /** Converts one file, showing an information box when it fails. */
     bool convertAndReport (const juce::File& file);
 
+    /** Converts the files of a drop in one run, so that they share one writer and no
+        preset replaces another file of the drop; then shows an information box for each
+        file that failed, in the order given. True when any file was converted.
+    */
+    bool convertAndReport (const juce::Array<juce::File>& files);
+
     /** Converts one file into the output folder; on failure fills title and message. */
     bool convertFile (const juce::File& file, juce::String& title, juce::String& message);
 
@@ -57,6 +63,15 @@ public:
     const juce::FileChooser* getChooser() const noexcept      { return chooser.get(); }
 
 private:
+    struct Failure
+    {
+        juce::File file;
+        juce::String title, message;
+    };
+
+    /** Converts files in one run; returns each failure, in the order of files. */
+    std::vector<Failure> convertFiles (const juce::Array<juce::File>& files);
+
     void requestAcceptanceBox();
 
     juce::TextButton locateButton;

@@ -295,6 +295,28 @@ TEST (ConverterWorkflow, TheFileBeingConvertedIsNeverReplacedByItsOwnPreset)
     EXPECT_EQ (w.presets(), juce::StringArray ({ "Hall.xml", "Room.xml" }));
 }
 
+// A drop is one run: no preset replaces another file of the drop, even one read already,
+// and the boxes keep the order of the drop.
+TEST (ConverterWorkflow, NoPresetReplacesAnotherFileOfTheDrop)
+{
+    Workflow w;
+    auto library = w.outputFolder().getChildFile ("Library.xml");
+    library.getParentDirectory().createDirectory();
+    library.replaceWithText (bank (program ("Hall", "")));
+    auto before = library.loadFileAsString();
+    auto names = w.scratch.write ("names.xml", bank (program ("Library", "") + program ("Room", "")));
+
+    w.converter.filesDropped (list ({ w.bad ("a.xml"), library.getFullPathName(), names.getFullPathName() }), 0, 0);
+
+    ASSERT_EQ (w.boxes.size(), 3);
+    EXPECT_EQ (w.boxes[0], wrongCreator);
+    EXPECT_TRUE (w.boxes[1].startsWith ("Presets not written | 1 of 2 presets")) << w.boxes[1];
+    EXPECT_TRUE (w.boxes[1].contains ("\"Library.xml\" (a file this run converts has that name")) << w.boxes[1];
+    EXPECT_EQ (w.boxes[2], accepted);
+    EXPECT_EQ (library.loadFileAsString(), before);
+    EXPECT_EQ (w.presets(), juce::StringArray ({ "Hall.xml", "Library.xml", "Room.xml" }));
+}
+
 // The busy cursor covers the whole conversion of a drop or a choice, boxes about failed
 // files included, and is gone before the acceptance box; nothing to convert, no cursor.
 TEST (ConverterWorkflow, BusyWhileConverting)
