@@ -128,13 +128,24 @@ void ConversionRun::addPath (const std::string& typed)
 
 void ConversionRun::addFile (const juce::File& file)
 {
-    auto identity = FileIdentity::of (file);
+    addInput ({ file, options.outputFolder, {}, FileIdentity::of (file) });
+}
+
+void ConversionRun::addInput (Input input)
+{
+    // A link that names an input is protected as well as the file it names: a move over
+    // the link would replace the link, and with it the user's way to the file.
+    if (auto entry = FileIdentity::ofEntry (input.file); entry.known)
+        protectedFiles.insert (entry);
 
     // Named twice: converted once.
-    if (identity.known && ! identities.insert (identity).second)
-        return;
+    if (! input.identity.known || identities.insert (input.identity).second)
+    {
+        if (input.identity.known)
+            protectedFiles.insert (input.identity);
 
-    inputs.push_back ({ file, options.outputFolder, {}, identity });
+        inputs.push_back (std::move (input));
+    }
 }
 
 /** The .xml files of a folder (and of its subfolders, when recursive), in a stable
@@ -183,8 +194,7 @@ void ConversionRun::addFolder (const juce::File& top)
     });
 
     for (auto& input : found)
-        if (! input.identity.known || identities.insert (input.identity).second)
-            inputs.push_back (std::move (input));
+        addInput (std::move (input));
 }
 
 /** The .xml files of one folder, and the names of its subfolders when recursive. */
@@ -270,7 +280,7 @@ void ConversionRun::convert (size_t index)
             }
             else if (options.dryRun)
             {
-                noteOutcome (index, target, identities.count (FileIdentity::ofEntry (target)) > 0
+                noteOutcome (index, target, protectedFiles.count (FileIdentity::ofEntry (target)) > 0
                                               ? juce::Result::fail (PresetFolderWriter::protectedReason)
                                               : juce::Result::ok());
             }
@@ -279,7 +289,7 @@ void ConversionRun::convert (size_t index)
                 if (writer == nullptr)
                 {
                     writer = std::make_unique<PresetFolderWriter>();
-                    writer->protectedFiles = identities;
+                    writer->protectedFiles = protectedFiles;
                     writer->onOutcome = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
                 }
 

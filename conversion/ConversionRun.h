@@ -96,6 +96,7 @@ private:
     struct Pending;
 
     void fail (const std::string& path, const juce::String& title, const juce::String& message);
+    void addInput (Input);
     void addFolder (const juce::File& top);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
     void convert (size_t index);
@@ -104,7 +105,8 @@ private:
 
     const Options options;
     std::vector<Input> inputs;
-    std::set<FileIdentity> identities;
+    std::set<FileIdentity> identities;      // of the files read, each once
+    std::set<FileIdentity> protectedFiles;  // those and the links that name them
     std::vector<std::unique_ptr<Pending>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     bool allConverted = true;

@@ -78,7 +78,7 @@ struct PresetFolderWriter::Folder
 {
     explicit Folder (const juce::File& f) : folder (f) {}
 
-    juce::Result open()
+    juce::Result open (const std::set<FileIdentity>& protectedFiles)
     {
         auto result = folder.open();
 
@@ -95,15 +95,17 @@ struct PresetFolderWriter::Folder
             return juce::Result::fail ("the folder could not be locked");
 
         if (result.wasOk() && folder.holdsLock())
-            removeLeftovers();
+            removeLeftovers (protectedFiles);
 
         return result;
     }
 
-    void removeLeftovers()
+    void removeLeftovers (const std::set<FileIdentity>& protectedFiles)
     {
-        // Every other writer's token seen, with the temporaries named after it.
+        // Every other writer's token seen, with the temporaries named after it. An input
+        // of the run is never taken for one, whatever it is called.
         std::map<std::string, std::vector<std::string>> temporaries;
+        std::set<std::string> kept;
         const auto own = token.toStdString();
 
         for (auto& name : folder.listNames (temporaryPrefix))
@@ -114,6 +116,14 @@ struct PresetFolderWriter::Folder
             if (t.empty() || t == own)
                 continue;
 
+            if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
+            {
+                if (isLock)
+                    kept.insert (t);
+
+                continue;
+            }
+
             auto& list = temporaries[t];
 
             if (! isLock)
@@ -121,7 +131,8 @@ struct PresetFolderWriter::Folder
         }
 
         for (auto& [t, names] : temporaries)
-            folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
+            if (kept.count (t) == 0)
+                folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
     }
 
     PresetFolder folder;
@@ -236,6 +247,18 @@ void PresetFolderWriter::run()
 
 PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
 {
+    // Each open folder holds two descriptors (the folder and its lock). A library of
+    // thousands of subfolders must not run out of them: once too many are open, the
+    // batch is finished early and they are closed. A library's files come folder by
+    // folder, so a folder is seldom opened (locked and scanned) twice in one run.
+    if (folders.size() >= maxOpenFolders && folders.count (path.getFullPathName()) == 0)
+    {
+        if (! batch.empty())
+            commitBatch();
+
+        folders.clear();
+    }
+
     auto& folder = folders[path.getFullPathName()];
 
     if (folder == nullptr)
@@ -244,7 +267,7 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     if (! folder->triedToOpen)
     {
         folder->triedToOpen = true;
-        folder->opened = folder->open();
+        folder->opened = folder->open (protectedFiles);
     }
 
     return *folder;

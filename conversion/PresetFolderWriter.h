@@ -70,6 +70,9 @@ public:
     /** Returns once every preset added is written or has failed, and has been reported. */
     void finish();
 
+    /** Output folders held open at once (each holds two descriptors). */
+    static constexpr size_t maxOpenFolders = 32;
+
     /** Presets written per sync: bounds the temporaries that exist at once. */
     static constexpr size_t batchSize = 1024;
 

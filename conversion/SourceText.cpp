@@ -2,6 +2,13 @@
 
 #include <vector>
 
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace zorta
 {
 
@@ -129,39 +136,80 @@ juce::String decodeSourceText (const void* bytes, size_t size)
     return fromCodePoints (codePoints);
 }
 
+namespace
+{
+    /** Reads what read (destination, numBytes) gives until it ends; empty past the size
+        limit. expectedSize (or -1) only sizes the first block.
+    */
+    template <typename ReadFunction>
+    juce::String readAllWithin (ReadFunction&& read, juce::int64 expectedSize)
+    {
+        // Reading one byte past the limit tells a file at the limit from a larger one,
+        // and keeps a file that grows while it is read from being read forever. The block
+        // doubles as it fills: the framework's own reading grows it by at most 1 MB at a
+        // time, copying it each time, when the length is not known beforehand.
+        constexpr size_t limit = (size_t) maxSourceFileSize + 1;
+        juce::MemoryBlock data ((size_t) juce::jlimit<juce::int64> (1, (juce::int64) limit, expectedSize + 1));
+        size_t size = 0;
+
+        for (;;)
+        {
+            if (size == data.getSize())
+                data.setSize (juce::jmin (limit, data.getSize() * 2));
+
+            auto wanted = (int) juce::jmin (data.getSize() - size, (size_t) (1 << 20));
+            auto numRead = read (static_cast<char*> (data.getData()) + size, wanted);
+
+            if (numRead <= 0)
+                break;
+
+            size += (size_t) numRead;
+
+            if (size >= limit)
+                return {};
+        }
+
+        return decodeSourceText (data.getData(), size);
+    }
+}
+
 juce::String readSourceText (const juce::File& file)
 {
+   #if JUCE_WINDOWS
     juce::FileInputStream in (file);
 
     if (in.failedToOpen())
         return {};
 
-    // Reading one byte past the limit tells a file at the limit from a larger one,
-    // and keeps an endless device or pipe from being read forever. The block doubles
-    // as it fills: the framework's own reading grows it by at most 1 MB at a time,
-    // copying it each time, when the length is not known beforehand (a pipe).
-    constexpr size_t limit = (size_t) maxSourceFileSize + 1;
-    juce::MemoryBlock data ((size_t) juce::jlimit<juce::int64> (1, (juce::int64) limit, in.getTotalLength() + 1));
-    size_t size = 0;
+    return readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
+                          in.getTotalLength());
+   #else
+    // The framework's stream opens a pipe or a device and waits on it: a file swapped for
+    // a named pipe after it was listed would hang the run. Only a regular file is read,
+    // opened without waiting.
+    auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 
-    for (;;)
-    {
-        if (size == data.getSize())
-            data.setSize (juce::jmin (limit, data.getSize() * 2));
+    if (fd < 0)
+        return {};
 
-        auto wanted = (int) juce::jmin (data.getSize() - size, (size_t) (1 << 20));
-        auto read = in.read (static_cast<char*> (data.getData()) + size, wanted);
+    struct stat info;
+    juce::String text;
 
-        if (read <= 0)
-            break;
+    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
+        text = readAllWithin ([fd] (char* destination, int numBytes)
+                              {
+                                  ssize_t numRead;
 
-        size += (size_t) read;
+                                  do numRead = ::read (fd, destination, (size_t) numBytes);
+                                  while (numRead < 0 && errno == EINTR);
 
-        if (size >= limit)
-            return {};
-    }
+                                  return (int) numRead;
+                              },
+                              (juce::int64) info.st_size);
 
-    return decodeSourceText (data.getData(), size);
+    ::close (fd);
+    return text;
+   #endif
 }
 
 } // namespace zorta

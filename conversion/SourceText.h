@@ -22,7 +22,8 @@ namespace zorta
 juce::String decodeSourceText (const void* data, size_t size);
 
 /** The decoded text of a preset file, or an empty string for a file that cannot be
-    read or is larger than any preset file could be.
+    read, is larger than any preset file could be, or (on Linux) is no regular file:
+    a pipe or a device is never waited on.
 */
 juce::String readSourceText (const juce::File& file);
 

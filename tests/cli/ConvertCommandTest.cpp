@@ -357,6 +357,24 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
               return strings ({ "-o", p (s, "out"), p (s, "link.xml"), p (s, "lib/a.xml") });
           },
           "lib/a.xml", { "out/A.xml" }, {} },
+        { "a link among the inputs, named like a preset",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("in/a.xml", bank (program ("z", "")));
+              s.write ("src/bank.xml", bank (program ("Real", "")));
+              s.file ("src/bank.xml").createSymbolicLink (s.file ("in/z.xml"), true);
+              return strings ({ "-o", p (s, "in"), p (s, "in") });
+          },
+          "in/z.xml", { "in/Real.xml" }, "in/a.xml" },
+        { "an input named like a converter's leftover",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("a.xml", bank (program ("A", "")));
+              s.write ("out/.zorta-convert-1-2-0.tmp", bank (program ("B", "")));
+              s.write ("out/.zorta-convert-1-2.lock", "");
+              return strings ({ "-o", p (s, "out"), p (s, "a.xml"), p (s, "out/.zorta-convert-1-2-0.tmp") });
+          },
+          "out/.zorta-convert-1-2-0.tmp", { "out/A.xml", "out/B.xml" }, {} },
     };
 
     for (auto dryRun : { false, true })
