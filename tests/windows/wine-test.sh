@@ -110,7 +110,9 @@ DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank30
 writer=$!
 for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
 hidden=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r' | grep -c '^A *H ')
-kill -9 "$server"; wait "$server" "$writer" 2>/dev/null
+# Its processes stop with it: a converter whose writer thread waits on the dead server
+# would otherwise wait for ever.
+kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
 left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
 [ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
