@@ -90,9 +90,18 @@ void InfoBox::show (const juce::String& title, const juce::String& message)
     box->setVisible (true);
     box->toFront (true);
 
-    // Once shown: a window manager places a new dialog where it likes (over its owner).
+    // Once shown: a window manager places a new dialog where it likes (over its owner),
+    // and may do so only once it has mapped it, after boxes shown one after the other.
     if (open.size() > 1)
+    {
         box->setBounds (placed);
+
+        juce::Timer::callAfterDelay (200, [safe = juce::Component::SafePointer<juce::AlertWindow> (box), placed]
+        {
+            if (safe != nullptr && safe->isVisible())
+                safe->setBounds (placed);
+        });
+    }
 }
 
 int InfoBox::getNumOpen()

@@ -175,8 +175,12 @@ count_invalid() { xdotool search --onlyvisible --name '^Invalid file$' 2>/dev/nu
 wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^Invalid file\$' | wc -l) -eq 3 ]"
 check $? "three rejected files give three \"Invalid file\" boxes"
 boxes=$(xdotool search --onlyvisible --name '^Invalid file$')
-corners=$(for b in $boxes; do xdotool getwindowgeometry --shell "$b" | sed -n 's/^[XY]=//p' | tr '\n' ' '; echo; done | sort -n)
-steps=$(echo "$corners" | awk 'NR > 1 { printf "%d,%d ", $1 - x, $2 - y } { x = $1; y = $2 }')
+box_steps() {
+    for b in $boxes; do xdotool getwindowgeometry --shell "$b" | sed -n 's/^[XY]=//p' | tr '\n' ' '; echo; done \
+        | sort -n | awk 'NR > 1 { printf "%d,%d ", $1 - x, $2 - y } { x = $1; y = $2 }'
+}
+# The window manager places a new dialog first; the box then moves to its place.
+for i in $(seq 1 50); do steps=$(box_steps); [ "$steps" = "32,32 32,32 " ] && break; sleep 0.1; done
 [ "$steps" = "32,32 32,32 " ]; check $? "each box stands 32 pixels right of and below the one before (steps: $steps)"
 owner=$(printf '0x%x' "$wid")
 owned=0
