@@ -82,7 +82,12 @@ struct PresetFolderWriter::Folder
     {
         auto result = folder.open();
 
-        for (int attempt = 0; attempt < 8 && result.wasOk(); ++attempt)
+        if (result.failed())
+            return result;
+
+        // Another writer may take a new lock for a dead writer's before it is locked
+        // (and remove it): then another name is tried.
+        for (int attempt = 0; attempt < 8; ++attempt)
         {
             token = newToken();
             result = folder.lock (lockNameOf (token));
