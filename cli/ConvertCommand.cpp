@@ -36,26 +36,21 @@ namespace
             if (! outputDir.empty())
             {
                 juce::String problem;
-                outputFolder = InputListing::resolve (outputDir, problem);
+                runOptions.outputFolder = InputListing::resolve (outputDir, problem);
 
-                if (outputFolder == juce::File())
+                if (runOptions.outputFolder == juce::File())
                 {
                     err << "zorta-convert: " << outputDir << ": " << problem << std::endl;
                     return finish (1);
                 }
             }
-            else if (auto found = getOutputFolder (outputFolder); found.failed())
+            else if (auto found = getOutputFolder (runOptions.outputFolder); found.failed())
             {
                 err << "zorta-convert: " << found.getErrorMessage() << std::endl;
                 return finish (1);
             }
 
-            ConversionRun::Options options;
-            options.outputFolder = outputFolder;
-            options.recursive = recursive;
-            options.dryRun = dryRun;
-
-            ConversionRun conversion (options);
+            ConversionRun conversion (runOptions);
             conversion.onPresetWritten = [this] (const juce::File& preset)
             {
                 out << preset.getFullPathName() << std::endl;
@@ -85,7 +80,7 @@ namespace
                   "file in subfolder S go into subfolder S of the output\n"
                   "folder, named as presets are (links to folders are not\n"
                   "followed)",
-                  [this] (auto&) { recursive = true; return std::optional<int>(); } },
+                  [this] (auto&) { runOptions.recursive = true; return std::optional<int>(); } },
                 { 'o', "output-dir", "DIR",
                   "where to write the presets (created when missing); by\n"
                   "default Documents/Kavrel/Velmont Reverb 2/User Presets/Converted",
@@ -98,7 +93,7 @@ namespace
                   "read and convert everything, but write nothing: list the\n"
                   "presets that would be written and the files that would\n"
                   "be rejected",
-                  [this] (auto&) { dryRun = true; return std::optional<int>(); } },
+                  [this] (auto&) { runOptions.dryRun = true; return std::optional<int>(); } },
                 { '\0', "help", "", "show this text",
                   [this] (auto&) { out << usage() << "\n\n" << help(); return std::optional<int> (finish (0)); } },
                 { '\0', "version", "", "show the version",
@@ -151,9 +146,8 @@ namespace
 
         std::ostream& out;
         std::ostream& err;
-        bool recursive = false, dryRun = false;
+        ConversionRun::Options runOptions;
         std::string outputDir;
-        juce::File outputFolder;
         int status = 0;
     };
 }

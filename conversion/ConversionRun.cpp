@@ -59,12 +59,6 @@ namespace
                  + "\": " + list;
     }
 
-    juce::File childOf (const juce::File& folder, const juce::String& name)
-    {
-        // Not getChildFile: that resolves "..", and a leading "~" as a home folder.
-        return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
-    }
-
     juce::String joined (const juce::String& relative, const juce::String& name)
     {
         return relative.isEmpty() ? name : relative + "/" + name;
@@ -177,14 +171,14 @@ void ConversionRun::addFolder (const juce::File& top)
 
         for (int i = 0; i < subfolders.size(); ++i)
         {
-            auto subfolder = childOf (folder, subfolders[i]);
+            auto subfolder = childFileOf (folder, subfolders[i]);
 
             if (mirrored[i].isEmpty())
                 fail (subfolder.getFullPathName().toStdString(), {},
                       "its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
                         + "\" with another folder's: not converted");
             else
-                folders.push_back ({ subfolder, childOf (outputFolder, mirrored[i]), joined (relative, mirrored[i]) });
+                folders.push_back ({ subfolder, childFileOf (outputFolder, mirrored[i]), joined (relative, mirrored[i]) });
         }
     }
 
@@ -230,7 +224,7 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
         if (entry.kind == Kind::folder)
             subfolders.add (name);
         else
-            files.push_back (childOf (folder, name));
+            files.push_back (childFileOf (folder, name));
     }
 
     return files;
@@ -272,7 +266,7 @@ void ConversionRun::convert (size_t index)
 
         for (auto& program : converted)
         {
-            auto target = childOf (input.outputFolder, program.fileName);
+            auto target = childFileOf (input.outputFolder, program.fileName);
 
             if (program.result.failed())
             {

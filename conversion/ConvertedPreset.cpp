@@ -172,11 +172,14 @@ juce::StringArray presetFolderNames (const juce::StringArray& folderNames)
     return names;
 }
 
+juce::File childFileOf (const juce::File& folder, const juce::String& name)
+{
+    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
+}
+
 juce::File getPresetFile (const juce::File& folder, const juce::String& programName)
 {
-    // Not getChildFile: that resolves "..", and a leading "~" as a home folder.
-    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName())
-                         + presetFileName (programName));
+    return childFileOf (folder, presetFileName (programName));
 }
 
 juce::XmlElement::TextFormat presetTextFormat()

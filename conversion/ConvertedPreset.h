@@ -44,6 +44,11 @@ juce::String presetFolderName (const juce::String& folderName);
 */
 juce::StringArray presetFolderNames (const juce::StringArray& folderNames);
 
+/** The entry name directly inside folder, the name taken as it is: unlike
+    File::getChildFile, ".." and a leading "~" are not resolved.
+*/
+juce::File childFileOf (const juce::File& folder, const juce::String& name);
+
 /** The file a program's preset is written to: directly inside folder, whatever the
     program is called (a name such as "..", "~" or "a/b" names no other folder).
 */

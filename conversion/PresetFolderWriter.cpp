@@ -1,5 +1,7 @@
 #include "PresetFolderWriter.h"
 
+#include "ConvertedPreset.h"
+
 #include <map>
 #include <string>
 
@@ -347,7 +349,7 @@ void PresetFolderWriter::commitBatch()
     done.reserve (batch.size());
 
     for (auto& w : batch)
-        done.push_back ({ juce::File (juce::File::addTrailingSeparator (w.folder->folder.getFolder().getFullPathName()) + w.fileName),
+        done.push_back ({ childFileOf (w.folder->folder.getFolder(), w.fileName),
                           w.result, w.owner });
 
     batch.clear();
