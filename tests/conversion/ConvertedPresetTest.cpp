@@ -262,7 +262,7 @@ TEST (WriteFailures, AFullDiskLeavesExistingPresetsIntactAndNoPartialFiles)
     if (std::system (command.toRawUTF8()) != 0)
         GTEST_SKIP() << "mounting a tmpfs needs root";
 
-    struct Unmount { juce::File f; ~Unmount() { std::system (("umount '" + f.getFullPathName() + "'").toRawUTF8()); } } unmount { mountPoint };
+    struct Unmount { juce::File f; ~Unmount() { if (std::system (("umount '" + f.getFullPathName() + "'").toRawUTF8()) != 0) ADD_FAILURE() << "could not unmount"; } } unmount { mountPoint };
 
     auto out = mountPoint.getChildFile ("out");
     const juce::String before ("an earlier preset the user keeps");
