@@ -116,8 +116,17 @@ void ConversionRun::addPath (const std::string& typed)
         case Kind::other:       return fail (typed, {}, "not a regular file");
         case Kind::folder:
         case Kind::folderLink:  return addFolder (path);
-        case Kind::file:        return addFile (path);
+        case Kind::file:        break;
     }
+
+    // The path as typed may be a link that resolving stepped through: the link is the
+    // user's input as much as the file it names.
+    auto typedEntry = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (typed.data(), (int) typed.size()));
+
+    if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known)
+        protectedFiles.insert (entry);
+
+    addFile (path);
 }
 
 void ConversionRun::addFile (const juce::File& file)

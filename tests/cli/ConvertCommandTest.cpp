@@ -366,6 +366,14 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
               return strings ({ "-o", p (s, "in"), p (s, "in") });
           },
           "in/z.xml", { "in/Real.xml" }, "in/a.xml" },
+        { "a link named directly, at the name of its own preset",
+          [&] (const ScratchFolder& s)
+          {
+              s.write ("d/real.xml", bank (program ("Hall", "")));
+              s.file ("d/real.xml").createSymbolicLink (s.file ("d/Hall.xml"), true);
+              return strings ({ "-o", p (s, "d"), p (s, "d/Hall.xml") });
+          },
+          "d/Hall.xml", {}, "d/real.xml" },
         { "an input named like a converter's leftover",
           [&] (const ScratchFolder& s)
           {
