@@ -86,6 +86,11 @@ public:
     /** This process's id, to tell writers apart. */
     static int processId();
 
+    /** How many folders may be open at once (each holds the folder and its lock) with
+        room left for the inputs and the streams, at most upTo.
+    */
+    static size_t maxOpenAtOnce (size_t upTo);
+
     static constexpr const char* nameTaken = "name taken";
     static constexpr const char* folderInTheWay = "a folder of that name is in the way";
 

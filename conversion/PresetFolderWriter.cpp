@@ -258,7 +258,9 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     // thousands of subfolders must not run out of them: once too many are open, the
     // batch is finished early and they are closed. A library's files come folder by
     // folder, so a folder is seldom opened (locked and scanned) twice in one run.
-    if (folders.size() >= maxOpenFolders && folders.count (path.getFullPathName()) == 0)
+    static const auto maxOpen = PresetFolder::maxOpenAtOnce (maxOpenFolders);
+
+    if (folders.size() >= maxOpen && folders.count (path.getFullPathName()) == 0)
     {
         if (! batch.empty())
             commitBatch();

@@ -70,7 +70,9 @@ public:
     /** Returns once every preset added is written or has failed, and has been reported. */
     void finish();
 
-    /** Output folders held open at once (each holds two descriptors). */
+    /** Output folders held open at once (each holds two descriptors), at the most: fewer
+        where the system's limit on open files is low.
+    */
     static constexpr size_t maxOpenFolders = 32;
 
     /** Presets written per sync: bounds the temporaries that exist at once. */

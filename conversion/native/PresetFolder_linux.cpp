@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,20 @@ PresetFolder::~PresetFolder()
 int PresetFolder::processId()
 {
     return (int) ::getpid();
+}
+
+size_t PresetFolder::maxOpenAtOnce (size_t upTo)
+{
+    // The descriptor limit a user may have lowered: two per folder, and a reserve for
+    // the files being read, the streams and the framework.
+    constexpr rlim_t reserve = 32;
+    struct rlimit limit;
+
+    if (::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return upTo;
+
+    auto fitting = limit.rlim_cur > reserve + 2 ? (size_t) ((limit.rlim_cur - reserve) / 2) : (size_t) 1;
+    return juce::jlimit ((size_t) 1, upTo, fitting);
 }
 
 juce::Result PresetFolder::open()

@@ -110,6 +110,12 @@ int PresetFolder::processId()
     return (int) GetCurrentProcessId();
 }
 
+size_t PresetFolder::maxOpenAtOnce (size_t upTo)
+{
+    // Handles have no limit a user lowers.
+    return upTo;
+}
+
 juce::Result PresetFolder::open()
 {
     // The missing folders of the path, innermost first.

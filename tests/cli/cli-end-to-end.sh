@@ -103,7 +103,7 @@ done < "$work/stdout.txt"
 # A library of more subfolders than a run may hold open at once (a low descriptor
 # limit): every preset is written, one per subfolder.
 for i in $(seq -w 1 150); do mkdir -p "$work/many/D$i"; cp "$work/bank.xml" "$work/many/D$i/a.xml"; done
-(ulimit -n 128; "$exe" -r -o "$work/many-out" "$work/many" >"$work/stdout.txt" 2>"$work/err"); rc=$?
+(ulimit -n 48; "$exe" -r -o "$work/many-out" "$work/many" >"$work/stdout.txt" 2>"$work/err"); rc=$?
 check "$rc:$(wc -l <"$work/stdout.txt"):$(cat "$work/err")" "0:150:" "a library of many subfolders under a low descriptor limit"
 check "$(find "$work/many-out" -name 'Hall.xml' | wc -l):$(find "$work/many-out" -name '.zorta-convert-*' | wc -l)" "150:0" "every subfolder's preset, nothing left behind"
 
