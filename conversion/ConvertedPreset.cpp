@@ -2,6 +2,8 @@
 
 #include "DocumentsFolder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -11,40 +13,156 @@ namespace zorta
 
 namespace
 {
-    // Looked up in the framework's string pool once, not once per PARAM.
-    const juce::Identifier presetTag ("VelmontReverbParams"), presetNameAttribute ("presetName"),
-                           paramTag ("PARAM"), idAttribute ("id"), valueAttribute ("value");
+    /** Drops the zeros that end the digits after the point, keeping one digit there, as
+        the framework shortens the text of a double. Returns the new end.
+    */
+    char* trimFractionZeros (char* point, char* end) noexcept
+    {
+        while (end > point + 2 && end[-1] == '0')
+            --end;
+
+        return end;
+    }
+
+    /** The framework's shortening of a number in scientific notation: zeros that end the
+        mantissa's fraction go (one digit stays after the point), the exponent loses its
+        "+" and its leading zeros, and an exponent of zero goes together with its "e".
+    */
+    size_t shortenScientific (char* text, char* end) noexcept
+    {
+        auto* e = std::find (text, end, 'e');
+        auto* mantissaEnd = trimFractionZeros (std::find (text, e, '.'), e);
+
+        auto* exponent = e + 1;
+        bool negative = (*exponent == '-');
+        exponent += (*exponent == '-' || *exponent == '+') ? 1 : 0;
+
+        while (exponent < end && *exponent == '0')
+            ++exponent;
+
+        auto* out = mantissaEnd;
+
+        if (exponent < end)
+        {
+            *out++ = 'e';
+
+            if (negative)
+                *out++ = '-';
+
+            out = std::copy (exponent, end, out);
+        }
+
+        return (size_t) (out - text);
+    }
+
+    /** The digits after the point the framework writes for a magnitude in
+        (0.00001, 1000000): sixteen significant digits at most.
+    */
+    int decimalPlacesFor (double magnitude) noexcept
+    {
+        if (magnitude < 1.0)
+        {
+            if (magnitude >= 1.0e-3)
+            {
+                if (magnitude >= 1.0e-1) return 16;
+                if (magnitude >= 1.0e-2) return 17;
+                return 18;
+            }
+
+            if (magnitude >= 1.0e-4) return 19;
+            return 20;
+        }
+
+        if (magnitude < 1.0e3)
+        {
+            if (magnitude < 1.0e1) return 15;
+            if (magnitude < 1.0e2) return 14;
+            return 13;
+        }
+
+        if (magnitude < 1.0e4) return 12;
+        if (magnitude < 1.0e5) return 11;
+        return 10;
+    }
+
+    const char* const presetStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmontReverbParams presetName=\"\"";
+    const char* const presetEnd = "</VelmontReverbParams>\r\n";
 }
 
-std::unique_ptr<juce::XmlElement> startPreset()
+size_t writeAttributeNumberText (double value, char* out) noexcept
 {
-    auto preset = std::make_unique<juce::XmlElement> (presetTag);
-    preset->setAttribute (presetNameAttribute, juce::String());
-    return preset;
+    // The same text the framework gives a double in XmlElement::setAttribute, made with
+    // std::to_chars rather than the framework's stream: it is many times faster, and
+    // its digits are correctly rounded by the same code in every build, where a stream
+    // formats with the system's C library.
+    auto copy = [out] (const char* text)
+    {
+        auto length = std::strlen (text);
+        std::memcpy (out, text, length);
+        return length;
+    };
+
+    // The framework's own double-to-text conversion has no defined result for
+    // infinities and not-a-number; these texts read back as the same values.
+    if (std::isnan (value))
+        return copy ("nan");
+
+    if (std::isinf (value))
+        return copy (value < 0 ? "-inf" : "inf");
+
+    auto* end = out + maxAttributeNumberTextBytes;
+    auto magnitude = std::abs (value);
+
+    if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
+        return shortenScientific (out, std::to_chars (out, end, value, std::chars_format::scientific, 15).ptr);
+
+    if ((double) (int) value == value)
+        return (size_t) (std::to_chars (out, end, value, std::chars_format::fixed, 1).ptr - out);
+
+    auto* textEnd = std::to_chars (out, end, value, std::chars_format::fixed, decimalPlacesFor (magnitude)).ptr;
+    return (size_t) (trimFractionZeros (std::find (out, textEnd, '.'), textEnd) - out);
 }
 
 juce::String attributeNumberText (double value)
 {
-    // The framework's own double-to-text conversion has no defined result for
-    // infinities and not-a-number; these texts read back as the same values.
-    if (std::isnan (value))
-        return "nan";
-
-    if (std::isinf (value))
-        return value < 0 ? "-inf" : "inf";
-
-    // The same text XmlElement::setAttribute gives a double: both use the framework's
-    // one serialisation of doubles.
-    return juce::var (value).toString();
+    char text[maxAttributeNumberTextBytes];
+    return juce::String (text, writeAttributeNumberText (value, text));
 }
 
-void appendParam (juce::XmlElement& preset, const juce::String& id, double value)
+void ConvertedPreset::appendParam (juce::StringRef id, double value)
 {
-    auto* param = new juce::XmlElement (paramTag);
-    param->setAttribute (idAttribute, id);
-    param->setAttribute (valueAttribute, attributeNumberText (value));
+    char number[maxAttributeNumberTextBytes];
+    auto numberLength = writeAttributeNumberText (value, number);
+    auto idLength = std::strlen (id.text.getAddress());
 
-    preset.addChildElement (param);
+    paramLines.append ("  <PARAM id=\"");
+    paramLines.append (id.text.getAddress(), idLength);
+    paramLines.append ("\"");
+
+    // The framework's writer starts a new line before an attribute once the attributes
+    // already on the line take more than the wrap length (60), indented past the tag.
+    if (idLength + 6 > 60)
+        paramLines.append ("\r\n        ");
+
+    paramLines.append (" value=\"");
+    paramLines.append (number, numberLength);
+    paramLines.append ("\"/>\r\n");
+    ++numParams;
+}
+
+juce::MemoryBlock ConvertedPreset::getText() const
+{
+    juce::MemoryOutputStream text (std::strlen (presetStart) + paramLines.size() + std::strlen (presetEnd) + 8);
+    text << presetStart;
+
+    // An element without children is closed in its own tag.
+    if (numParams == 0)
+        return text << "/>\r\n", text.getMemoryBlock();
+
+    text << ">\r\n";
+    text.write (paramLines.data(), paramLines.size());
+    text << presetEnd;
+    return text.getMemoryBlock();
 }
 
 juce::Result getOutputFolder (juce::File& folder)
@@ -191,11 +309,5 @@ juce::XmlElement::TextFormat presetTextFormat()
     return format;
 }
 
-juce::MemoryBlock presetText (const juce::XmlElement& preset)
-{
-    juce::MemoryOutputStream text;
-    preset.writeTo (text, presetTextFormat());
-    return text.getMemoryBlock();
-}
 
 } // namespace zorta

@@ -2,17 +2,59 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 namespace zorta
 {
 
-/** Starts a converted preset: the root element with its empty presetName. */
-std::unique_ptr<juce::XmlElement> startPreset();
+/** A converted preset being built: the root element VelmontReverbParams with its
+    empty presetName, and its PARAM elements in the order they were appended.
+
+    The PARAMs are kept as the text XmlElement::writeTo gives them with
+    presetTextFormat(), made as each is appended: a bank's presets are built and
+    written many thousands of times, and building element trees and serialising them
+    cost more than all the rest of a conversion together.
+*/
+class ConvertedPreset
+{
+public:
+    ConvertedPreset() = default;
+
+    /** Appends a PARAM element with the given id and value (attributeNumberText) after
+        the others. The id is one of the rules' identifiers: plain ASCII that the
+        framework's writer escapes in no way.
+    */
+    void appendParam (juce::StringRef id, double value);
+
+    int getNumParams() const noexcept     { return numParams; }
+
+    /** The complete text of the preset's file, byte for byte what XmlElement::writeTo
+        gives the same element with presetTextFormat().
+    */
+    juce::MemoryBlock getText() const;
+
+private:
+    std::string paramLines;
+    int numParams = 0;
+
+    JUCE_LEAK_DETECTOR (ConvertedPreset)
+};
 
 /** Appends a PARAM element with the given id and value as the preset's last child. */
-void appendParam (juce::XmlElement& preset, const juce::String& id, double value);
+inline void appendParam (ConvertedPreset& preset, juce::StringRef id, double value)    { preset.appendParam (id, value); }
 
-/** The text a number gets as a PARAM value, e.g. "33.0", "-0.0", "0.6000000238418579". */
+/** The text a number gets as a PARAM value, e.g. "33.0", "-0.0", "0.6000000238418579":
+    the text XmlElement::setAttribute gives a double.
+*/
 juce::String attributeNumberText (double value);
+
+/** The longest attribute number text, in bytes. */
+constexpr size_t maxAttributeNumberTextBytes = 32;
+
+/** Writes attributeNumberText (value) to out, which has room for
+    maxAttributeNumberTextBytes, and returns its length.
+*/
+size_t writeAttributeNumberText (double value, char* out) noexcept;
 
 /** Documents/Kavrel/Velmont Reverb 2/User Presets/Converted of the current user, in
     folder. Fails, with a message for the user, when there is no Documents folder (see
@@ -58,6 +100,6 @@ juce::File getPresetFile (const juce::File& folder, const juce::String& programN
 juce::XmlElement::TextFormat presetTextFormat();
 
 /** The complete text of a preset's file. */
-juce::MemoryBlock presetText (const juce::XmlElement& preset);
+inline juce::MemoryBlock presetText (const ConvertedPreset& preset)    { return preset.getText(); }
 
 } // namespace zorta

@@ -108,7 +108,7 @@ namespace
     class Dispatcher
     {
     public:
-        Dispatcher (const juce::XmlElement& p, juce::XmlElement& target)
+        Dispatcher (const juce::XmlElement& p, ConvertedPreset& target)
             : parameters (p), preset (target), groupMatches (chain.size())
         {
         }
@@ -206,13 +206,13 @@ namespace
         }
 
         const juce::XmlElement& parameters;
-        juce::XmlElement& preset;
+        ConvertedPreset& preset;
         std::vector<std::optional<std::vector<Match>>> groupMatches;
         int paramCount = 0;
     };
 }
 
-bool dispatchParameters (const juce::XmlElement& parameters, juce::XmlElement& preset)
+bool dispatchParameters (const juce::XmlElement& parameters, ConvertedPreset& preset)
 {
     return Dispatcher (parameters, preset).run();
 }

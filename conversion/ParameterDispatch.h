@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "ConvertedPreset.h"
+
 namespace zorta
 {
 
@@ -13,7 +15,7 @@ namespace zorta
     make a group be converted once per visit of its name, so without a limit the output
     grows with the square of the file's size.
 */
-bool dispatchParameters (const juce::XmlElement& parameters, juce::XmlElement& preset);
+bool dispatchParameters (const juce::XmlElement& parameters, ConvertedPreset& preset);
 
 constexpr int maxParamsPerPreset = 10000;
 

@@ -14,19 +14,19 @@ namespace
 {
     void convertProgram (const juce::XmlElement& program, ConvertedProgram& converted)
     {
-        auto preset = startPreset();
+        ConvertedPreset preset;
         bool complete = true;
 
         if (auto* parameters = findParameters (program))
-            complete = dispatchParameters (*parameters, *preset);
+            complete = dispatchParameters (*parameters, preset);
 
-        appendParam (*preset, "Gain", 0.0);
-        appendParam (*preset, "DryWet", 33.0);
+        appendParam (preset, "Gain", 0.0);
+        appendParam (preset, "DryWet", 33.0);
 
         converted.fileName = presetFileName (getProgramName (program));
 
         if (complete)
-            converted.text = presetText (*preset);
+            converted.text = presetText (preset);
         else
             converted.result = juce::Result::fail ("more than " + juce::String (maxParamsPerPreset) + " parameters");
     }

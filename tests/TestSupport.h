@@ -109,6 +109,13 @@ inline juce::StringArray paramsOf (const juce::XmlElement& preset)
     return result;
 }
 
+/** The PARAMs of a converted preset, as its written text gives them back. */
+inline juce::StringArray paramsOf (const ConvertedPreset& preset)
+{
+    auto xml = juce::parseXML (presetText (preset).toString());
+    return xml != nullptr ? paramsOf (*xml) : juce::StringArray { "<unreadable preset text>" };
+}
+
 /** Runs the dispatch over the text of a parameters element's children. */
 inline juce::StringArray convertParameters (const juce::String& children)
 {
@@ -117,11 +124,11 @@ inline juce::StringArray convertParameters (const juce::String& children)
     if (parameters == nullptr)
         return { "<unparseable>" };
 
-    auto preset = startPreset();
-    dispatchParameters (*parameters, *preset);
-    appendParam (*preset, "Gain", 0.0);
-    appendParam (*preset, "DryWet", 33.0);
-    return paramsOf (*preset);
+    ConvertedPreset preset;
+    dispatchParameters (*parameters, preset);
+    appendParam (preset, "Gain", 0.0);
+    appendParam (preset, "DryWet", 33.0);
+    return paramsOf (preset);
 }
 
 /** Every file in a folder, as names, sorted. */

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #if ! JUCE_WINDOWS
  #include <fcntl.h>
@@ -40,9 +42,89 @@ TEST (AttributeNumberText, MatchesTheFileFormat)
     {
         EXPECT_EQ (attributeNumberText (c.value), c.text) << c.text;
 
-        auto preset = startPreset();
-        appendParam (*preset, "X", c.value);
-        EXPECT_EQ (preset->getChildElement (0)->getStringAttribute ("value"), c.text) << c.text;
+        ConvertedPreset preset;
+        appendParam (preset, "X", c.value);
+        appendParam (preset, "Gain", 0.0);
+        appendParam (preset, "DryWet", 33.0);
+        EXPECT_EQ (paramsOf (preset), juce::StringArray ("X=" + juce::String (c.text))) << c.text;
+    }
+}
+
+TEST (AttributeNumberText, IsTheTextTheFrameworkGivesADouble)
+{
+    auto frameworkText = [] (double value)
+    {
+        juce::XmlElement element ("x");
+        element.setAttribute ("v", value);
+        return element.getStringAttribute ("v");
+    };
+
+    std::vector<double> values;
+
+    // Every place where the form or the number of digits changes, from both sides, and
+    // the ends of the range of doubles.
+    for (double edge = 1.0e-7; edge < 1.0e9; edge *= 10.0)
+        for (auto x : { edge, std::nextafter (edge, 0.0), std::nextafter (edge, 1.0e300), edge * 1.5, edge * 9.999999 })
+            values.insert (values.end(), { x, -x });
+
+    for (double x : { 0.0, -0.0, 1.0e-5, 1.0e6, 999999.0, 999999.5, 2147483647.0, 2147483648.0, 0.5e-5,
+                      std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                      std::numeric_limits<double>::max(), 1.0e-100, 1.0e100, 123456789012345678.0 })
+        values.insert (values.end(), { x, -x });
+
+    // What the rules give: single-precision numbers of every magnitude, and doubles.
+    juce::Random random (20261215);
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        auto bits = (juce::uint32) random.nextInt();
+        float f;
+        std::memcpy (&f, &bits, sizeof (f));
+
+        if (std::isfinite (f))
+            values.push_back ((double) f);
+
+        values.push_back (std::ldexp (random.nextDouble() * 2.0 - 1.0, random.nextInt (80) - 40));
+    }
+
+    int mismatches = 0;
+
+    for (auto x : values)
+        if (attributeNumberText (x) != frameworkText (x) && ++mismatches <= 10)
+            ADD_FAILURE() << juce::String (x, 20, true) << ": " << attributeNumberText (x) << " against " << frameworkText (x);
+}
+
+TEST (PresetText, IsWhatTheFrameworkWritesForTheSameElement)
+{
+    const struct { const char* what; std::vector<std::pair<juce::String, double>> params; } cases[] = {
+        { "no PARAM",                   {} },
+        { "the fixed levels",           { { "Gain", 0.0 }, { "DryWet", 33.0 } } },
+        { "every kind of number",       { { "ERDiff", -0.0 }, { "HBFreq", (double) 12345.678f }, { "RT60", 1.0e7 },
+                                          { "Mod", (double) 0.6f }, { "PreDel", std::numeric_limits<double>::infinity() } } },
+        // Past the wrap length, the writer starts a new line before the second attribute.
+        { "an id at the wrap length",   { { juce::String::repeatedString ("a", 54), 1.5 }, { juce::String::repeatedString ("b", 55), -2.25 } } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ConvertedPreset preset;
+        juce::XmlElement element ("VelmontReverbParams");
+        element.setAttribute ("presetName", juce::String());
+
+        for (auto& [id, value] : c.params)
+        {
+            appendParam (preset, id, value);
+
+            auto* param = element.createNewChildElement ("PARAM");
+            param->setAttribute ("id", id);
+            param->setAttribute ("value", attributeNumberText (value));
+        }
+
+        juce::MemoryOutputStream expected;
+        element.writeTo (expected, presetTextFormat());
+        EXPECT_EQ (presetText (preset).toString(), expected.toString());
+        EXPECT_EQ (preset.getNumParams(), (int) c.params.size());
     }
 }
 

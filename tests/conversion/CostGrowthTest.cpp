@@ -57,9 +57,9 @@ TEST (CostGrowth, GroupsVisitedManyTimesCostLinearTime)
 
     auto growth = costGrowth ([&] (size_t n)
     {
-        auto preset = startPreset();
-        EXPECT_TRUE (dispatchParameters (n == 4000 ? *small : *large, *preset));
-        EXPECT_EQ (preset->getNumChildElements(), 0);
+        ConvertedPreset preset;
+        EXPECT_TRUE (dispatchParameters (n == 4000 ? *small : *large, preset));
+        EXPECT_EQ (preset.getNumParams(), 0);
     }, 4000, 64000);
 
     EXPECT_LT (growth, maxGrowth);
@@ -80,8 +80,8 @@ TEST (CostGrowth, OversizedOutputStopsAtTheLimit)
     {
         auto parameters = make (visits);
         ASSERT_NE (parameters, nullptr);
-        auto preset = startPreset();
-        EXPECT_FALSE (dispatchParameters (*parameters, *preset));
-        EXPECT_LE (preset->getNumChildElements(), maxParamsPerPreset);
+        ConvertedPreset preset;
+        EXPECT_FALSE (dispatchParameters (*parameters, preset));
+        EXPECT_LE (preset.getNumParams(), maxParamsPerPreset);
     }
 }

@@ -192,14 +192,14 @@ TEST (ProgramWalk, FindsParametersThroughTheFirstModuleOnly)
         ASSERT_NE (programElement, nullptr);
         EXPECT_EQ (getProgramName (*programElement), c.expectedName);
 
-        auto preset = startPreset();
+        ConvertedPreset preset;
 
         if (auto* parameters = findParameters (*programElement))
-            dispatchParameters (*parameters, *preset);
+            dispatchParameters (*parameters, preset);
 
-        appendParam (*preset, "Gain", 0.0);
-        appendParam (*preset, "DryWet", 33.0);
-        EXPECT_EQ (paramsOf (*preset), c.expectedParams);
+        appendParam (preset, "Gain", 0.0);
+        appendParam (preset, "DryWet", 33.0);
+        EXPECT_EQ (paramsOf (preset), c.expectedParams);
     }
 }
 
