@@ -258,20 +258,21 @@ void ConversionRun::convert (size_t index)
     auto& input = inputs[index];
     juce::String title, message;
 
-    // Read as a whole before any of its presets is written.
-    auto root = loadSourcePreset (input.file, title, message);
+    // Read and checked as a whole before any of its presets is written; its programs
+    // are parsed as they are converted.
+    auto source = SourcePreset::load (input.file, title, message);
 
-    if (root == nullptr)
+    if (source == nullptr)
         return fail (input.file.getFullPathName().toStdString(), title, message);
 
-    auto programs = findPrograms (*root);
+    auto numPrograms = source->getNumPrograms();
     pending[index] = std::make_unique<Pending>();
     auto& file = *pending[index];
-    file.numPrograms = programs.size();
+    file.numPrograms = numPrograms;
 
-    for (size_t begin = 0; begin < programs.size(); begin += programsPerStep)
+    for (size_t begin = 0; begin < numPrograms; begin += programsPerStep)
     {
-        auto converted = convertPrograms (programs, begin, juce::jmin (programs.size(), begin + programsPerStep));
+        auto converted = convertPrograms (*source, begin, juce::jmin (numPrograms, begin + programsPerStep));
 
         for (auto& program : converted)
         {

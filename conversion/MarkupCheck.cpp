@@ -89,7 +89,7 @@ namespace
     class MarkupCheck
     {
     public:
-        explicit MarkupCheck (std::string_view text) : xml (text) {}
+        MarkupCheck (std::string_view text, MarkupOutline* outlineToFill) : xml (text), outline (outlineToFill) {}
 
         juce::Result run()
         {
@@ -155,7 +155,17 @@ namespace
                 if (depth == 0 || ! skipPast (2, ">"))
                     return Step::refused;
 
-                return --depth == 0 ? Step::done : Step::next;   // nothing after the root is read
+                if (--depth == 2 && outline != nullptr)
+                    outline->grandchildren.back().push_back ({ openGrandchild.start, openGrandchild.nameEnd, i });
+
+                if (depth > 0)
+                    return Step::next;
+
+                // Nothing after the root is read.
+                if (outline != nullptr)
+                    outline->complete = true;
+
+                return Step::done;
             }
 
             return readElement();
@@ -164,14 +174,44 @@ namespace
         Step readElement()
         {
             bool selfClosing = false;
+            MarkupOutline::Element element { i, 0, 0 };
 
-            if (! readStartTag (selfClosing))
+            if (! readStartTag (selfClosing, element.nameEnd))
                 return Step::refused;
 
+            if (outline != nullptr)
+                noteElement (element, selfClosing);
+
             if (selfClosing)
-                return depth == 0 ? Step::done : Step::next;
+            {
+                if (depth > 0)
+                    return Step::next;
+
+                if (outline != nullptr)
+                    outline->complete = true;
+
+                return Step::done;
+            }
 
             return ++depth > maxElementDepth ? Step::refused : Step::next;
+        }
+
+        void noteElement (MarkupOutline::Element element, bool selfClosing)
+        {
+            if (depth == 1)
+                outline->grandchildren.emplace_back();
+
+            if (depth != 2)
+                return;
+
+            if (! selfClosing)
+            {
+                openGrandchild = element;
+                return;
+            }
+
+            element.end = i;
+            outline->grandchildren.back().push_back (element);
         }
 
         /** The character at position p, and in length the bytes it takes. */
@@ -364,12 +404,14 @@ namespace
         }
 
         /** <name (attribute="value")* > or />, with no '<' anywhere inside. */
-        bool readStartTag (bool& selfClosing)
+        bool readStartTag (bool& selfClosing, size_t& nameEnd)
         {
             ++i;
 
             if (! readName())
                 return false;
+
+            nameEnd = i;
 
             for (;;)
             {
@@ -433,6 +475,8 @@ namespace
         }
 
         std::string_view xml;
+        MarkupOutline* outline;
+        MarkupOutline::Element openGrandchild {};
         size_t i = 0;
         int depth = 0;
         bool startOfContent = false;
@@ -469,7 +513,19 @@ juce::Result checkMarkup (const juce::String& text)
     ScopedUnicodeCharacterClasses characterClasses;
 
     // Up to the first null character, where the parser stops too.
-    return MarkupCheck (std::string_view (text.toRawUTF8())).run();
+    return MarkupCheck (std::string_view (text.toRawUTF8()), nullptr).run();
+}
+
+juce::Result checkMarkup (const juce::String& text, MarkupOutline& outline)
+{
+    ScopedUnicodeCharacterClasses characterClasses;
+    outline = {};
+    auto result = MarkupCheck (std::string_view (text.toRawUTF8()), &outline).run();
+
+    if (result.failed())
+        outline = {};
+
+    return result;
 }
 
 bool isSafeToParse (const juce::String& text)

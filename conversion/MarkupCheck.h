@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 #if ! JUCE_WINDOWS
  #include <locale.h>
 #endif
@@ -39,6 +41,27 @@ constexpr int maxReferencesPerValue = 256;
 */
 extern const char* const notPresetFileMessage;
 
+/** Where the grandchildren of the root stand in a document that checkMarkup accepted:
+    for each child element of the root, in document order, the byte ranges (in the
+    text's UTF-8) of its own complete child elements, in document order. Each such
+    range, parsed alone, gives the element the parser reads there in the whole
+    document: the parser never reads past an element's end tag for it.
+*/
+struct MarkupOutline
+{
+    struct Element
+    {
+        size_t start;       // the '<' of the start tag
+        size_t nameEnd;     // the end of the tag name
+        size_t end;         // just past the end tag, or past "/>"
+    };
+
+    std::vector<std::vector<Element>> grandchildren;
+
+    /** The root element was closed: the parser reads the document to its end. */
+    bool complete = false;
+};
+
 /** Ok when the text may be given to the parser. Otherwise fails with the message for
     the user: notPresetFileMessage when the markup is not plainly well-formed (tags with
     quoted attributes, ASCII white space and no '<' inside, comments, CDATA, a DOCTYPE
@@ -49,6 +72,9 @@ extern const char* const notPresetFileMessage;
     limits above.
 */
 juce::Result checkMarkup (const juce::String& text);
+
+/** checkMarkup, also finding the outline of an accepted document. */
+juce::Result checkMarkup (const juce::String& text, MarkupOutline& outline);
 
 /** True when checkMarkup accepts the text. */
 bool isSafeToParse (const juce::String& text);

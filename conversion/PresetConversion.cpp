@@ -12,31 +12,46 @@ namespace zorta
 
 namespace
 {
-    void convertProgram (const juce::XmlElement& program, ConvertedProgram& converted)
-    {
-        ConvertedPreset preset;
-        bool complete = true;
+    using Programs = std::vector<std::unique_ptr<juce::XmlElement>>;
 
-        if (auto* parameters = findParameters (program))
-            complete = dispatchParameters (*parameters, preset);
-
-        appendParam (preset, "Gain", 0.0);
-        appendParam (preset, "DryWet", 33.0);
-
-        converted.fileName = presetFileName (getProgramName (program));
-
-        if (complete)
-            converted.text = presetText (preset);
-        else
-            converted.result = juce::Result::fail ("more than " + juce::String (maxParamsPerPreset) + " parameters");
-    }
-
-    void convertRange (const std::vector<const juce::XmlElement*>& programs, size_t begin, size_t end,
-                       ConvertedProgram* results)
+    void convertRange (const Programs& programs, size_t begin, size_t end, ConvertedProgram* results)
     {
         for (auto i = begin; i < end; ++i)
-            convertProgram (*programs[i], results[i - begin]);
+        {
+            if (programs[i] != nullptr)
+            {
+                results[i] = convertProgram (*programs[i]);
+            }
+            else
+            {
+                // The whole document was checked and parsed: each of its programs parses.
+                jassertfalse;
+                results[i].result = juce::Result::fail ("the program could not be read");
+            }
+        }
     }
+}
+
+ConvertedProgram convertProgram (const juce::XmlElement& program)
+{
+    ConvertedProgram converted;
+    ConvertedPreset preset;
+    bool complete = true;
+
+    if (auto* parameters = findParameters (program))
+        complete = dispatchParameters (*parameters, preset);
+
+    appendParam (preset, "Gain", 0.0);
+    appendParam (preset, "DryWet", 33.0);
+
+    converted.fileName = presetFileName (getProgramName (program));
+
+    if (complete)
+        converted.text = presetText (preset);
+    else
+        converted.result = juce::Result::fail ("more than " + juce::String (maxParamsPerPreset) + " parameters");
+
+    return converted;
 }
 
 std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root)
@@ -51,36 +66,42 @@ std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root)
     return programs;
 }
 
-std::vector<ConvertedProgram> convertPrograms (const std::vector<const juce::XmlElement*>& programs,
-                                               size_t begin, size_t end)
+std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end)
 {
-    std::vector<ConvertedProgram> results (end - begin);
+    // Parsed on this thread only: the parser takes a lock for every name it reads, and
+    // two threads parsing at once spend more time waiting on it than parsing.
+    Programs programs;
+    programs.reserve (end - begin);
+
+    for (auto i = begin; i < end; ++i)
+        programs.push_back (source.parseProgram (i));
+
+    std::vector<ConvertedProgram> results (programs.size());
 
     // A second thread costs more than a few programs take to convert.
     constexpr size_t minProgramsToShare = 64;
 
-    if (end - begin < minProgramsToShare || std::thread::hardware_concurrency() < 2)
+    if (programs.size() < minProgramsToShare || std::thread::hardware_concurrency() < 2)
     {
-        convertRange (programs, begin, end, results.data());
+        convertRange (programs, 0, programs.size(), results.data());
         return results;
     }
 
-    // The documents are only read; each preset is built apart.
-    auto middle = begin + (end - begin) / 2;
+    // The programs are only read; each preset is built apart.
+    auto middle = programs.size() / 2;
     std::future<void> second;
 
     try
     {
-        second = std::async (std::launch::async, convertRange, std::cref (programs), middle, end,
-                             results.data() + (middle - begin));
+        second = std::async (std::launch::async, convertRange, std::cref (programs), middle, programs.size(), results.data());
     }
     catch (const std::system_error&)
     {
         // No thread to be had: the same work, on this one.
-        middle = end;
+        middle = programs.size();
     }
 
-    convertRange (programs, begin, middle, results.data());
+    convertRange (programs, 0, middle, results.data());
 
     if (second.valid())
         second.get();

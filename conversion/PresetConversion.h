@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "SourcePresetReader.h"
+
 namespace zorta
 {
 
@@ -17,16 +19,18 @@ struct ConvertedProgram
     juce::Result result = juce::Result::ok();
 };
 
-/** The programs of a loaded old preset file (every element child of its programs
+/** The programs of a parsed old preset file (every element child of its programs
     element), in program order.
 */
 std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root);
 
-/** Converts programs[begin, end) into presets, in program order, using both cores where
-    the work pays for it. The result is the same byte for byte as converting them one
-    by one.
+/** Converts one program into a preset. */
+ConvertedProgram convertProgram (const juce::XmlElement& program);
+
+/** Parses and converts the programs [begin, end) of a source preset, in program order,
+    using both cores where the work pays for it. The result is the same byte for byte
+    as converting them one by one.
 */
-std::vector<ConvertedProgram> convertPrograms (const std::vector<const juce::XmlElement*>& programs,
-                                               size_t begin, size_t end);
+std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end);
 
 } // namespace zorta

@@ -1,5 +1,7 @@
 #include "SourcePresetReader.h"
 
+#include <cstring>
+
 namespace zorta
 {
 
@@ -31,13 +33,73 @@ std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text)
     return parseCheckedText (text);
 }
 
-std::unique_ptr<juce::XmlElement> loadSourcePreset (const juce::File& file,
-                                                    juce::String& title,
-                                                    juce::String& message)
+namespace
 {
-    auto text = readSourceText (file);
-    auto check = text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (text);
-    auto root = check.wasOk() ? parseCheckedText (text) : nullptr;
+    /** The document with each grandchild of the root (each program) replaced by an empty
+        element of the same name: what the structure needs, read the same way.
+    */
+    juce::String outlineText (const juce::String& text, const MarkupOutline& outline)
+    {
+        auto* utf8 = text.toRawUTF8();
+        juce::MemoryOutputStream out;
+        size_t copied = 0;
+
+        for (auto& elements : outline.grandchildren)
+        {
+            for (auto& e : elements)
+            {
+                out.write (utf8 + copied, e.start - copied);
+                out.write (utf8 + e.start, e.nameEnd - e.start);
+                out << "/>";
+                copied = e.end;
+            }
+        }
+
+        out.write (utf8 + copied, std::strlen (utf8 + copied));
+        return out.toUTF8();
+    }
+
+    /** The index of element among its parent's element children (text left out). */
+    size_t elementIndexOf (const juce::XmlElement& parent, const juce::XmlElement& element)
+    {
+        size_t index = 0;
+
+        for (auto* child : parent.getChildIterator())
+        {
+            if (child == &element)
+                break;
+
+            if (! child->isTextElement())
+                ++index;
+        }
+
+        return index;
+    }
+
+    size_t numElementChildren (const juce::XmlElement& element)
+    {
+        size_t count = 0;
+
+        for (auto* child : element.getChildIterator())
+            count += child->isTextElement() ? 0 : 1;
+
+        return count;
+    }
+}
+
+std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::String& title, juce::String& message)
+{
+    std::unique_ptr<SourcePreset> source (new SourcePreset());
+    source->text = readSourceText (file);
+
+    MarkupOutline outline;
+    auto check = source->text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (source->text, outline);
+
+    // The parser rejects a document whose root is never closed.
+    if (check.wasOk() && ! outline.complete)
+        check = juce::Result::fail (notPresetFileMessage);
+
+    auto root = check.wasOk() ? parseSourceText (outlineText (source->text, outline)) : nullptr;
 
     if (root == nullptr)
     {
@@ -55,7 +117,34 @@ std::unique_ptr<juce::XmlElement> loadSourcePreset (const juce::File& file,
         return {};
     }
 
-    return root;
+    if (auto* list = root->getChildByName ("programs"))
+    {
+        auto index = elementIndexOf (*root, *list);
+
+        // Each element of the structure stands for one range of the text.
+        if (index >= outline.grandchildren.size() || outline.grandchildren[index].size() != numElementChildren (*list))
+        {
+            jassertfalse;
+            title = invalidFileTitle;
+            message = notPresetFileMessage;
+            return {};
+        }
+
+        source->programs = std::move (outline.grandchildren[index]);
+    }
+
+    return source;
+}
+
+std::unique_ptr<juce::XmlElement> SourcePreset::parseProgram (size_t index) const
+{
+    auto& program = programs[index];
+    auto* utf8 = text.toRawUTF8();
+
+    ScopedUnicodeCharacterClasses characterClasses;
+    juce::XmlDocument document (juce::String (juce::CharPointer_UTF8 (utf8 + program.start),
+                                              juce::CharPointer_UTF8 (utf8 + program.end)));
+    return document.getDocumentElement();
 }
 
 const juce::XmlElement* findParameters (const juce::XmlElement& program)

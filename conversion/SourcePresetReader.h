@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 #include "MarkupCheck.h"
 #include "SourceNumber.h"
 #include "SourceText.h"
@@ -16,14 +18,38 @@
 namespace zorta
 {
 
-/** Reads an old preset file and checks that it was written by the old plug-in.
+/** An old preset file, read, checked and validated as a whole, whose programs are
+    parsed one at a time, on any thread, when they are converted: the presets of a large
+    bank can be written while the rest of it is still being parsed, and its whole tree
+    is never held at once.
 
-    On success returns the document's root element; on a rejection returns nullptr
-    and sets title and message to the texts shown to the user.
+    What is parsed reads exactly as in the whole document: the document is checked as
+    a whole first, its structure is parsed with each program left empty, and each
+    program is then parsed from its own text, which the parser reads the same alone.
 */
-std::unique_ptr<juce::XmlElement> loadSourcePreset (const juce::File& file,
-                                                    juce::String& title,
-                                                    juce::String& message);
+class SourcePreset
+{
+public:
+    /** Reads an old preset file and checks that it was written by the old plug-in.
+        On a rejection returns nullptr and sets title and message to the texts shown to
+        the user.
+    */
+    static std::unique_ptr<SourcePreset> load (const juce::File& file, juce::String& title, juce::String& message);
+
+    /** The programs: every element child of the root's programs element, in order. */
+    size_t getNumPrograms() const noexcept      { return programs.size(); }
+
+    /** Parses one program; safe to call from several threads at once. */
+    std::unique_ptr<juce::XmlElement> parseProgram (size_t index) const;
+
+private:
+    SourcePreset() = default;
+
+    juce::String text;
+    std::vector<MarkupOutline::Element> programs;
+
+    JUCE_DECLARE_NON_COPYABLE (SourcePreset)
+};
 
 /** Parses a document's text without ever reading another file, or returns nullptr.
     Text that checkMarkup refuses never reaches the parser.

@@ -46,6 +46,54 @@ public:
     const juce::File folder;
 };
 
+/** A converted program as one text: its file name, then its preset text or failure. */
+inline juce::String describeConverted (const ConvertedProgram& p)
+{
+    return p.fileName + "\n" + (p.result.wasOk() ? p.text.toString() : "failed: " + p.result.getErrorMessage());
+}
+
+/** Every program of a file as the converter reads it (checked as a whole, each program
+    parsed alone), described, or "rejected: " and the message.
+*/
+inline juce::StringArray programsReadAlone (const juce::File& file)
+{
+    juce::String title, message;
+    auto source = SourcePreset::load (file, title, message);
+
+    if (source == nullptr)
+        return { "rejected: " + message };
+
+    juce::StringArray result;
+
+    for (auto& p : convertPrograms (*source, 0, source->getNumPrograms()))
+        result.add (describeConverted (p));
+
+    return result;
+}
+
+/** The same from the whole document parsed at once, as the framework reads it. */
+inline juce::StringArray programsReadWhole (const juce::File& file)
+{
+    auto text = readSourceText (file);
+    auto check = text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (text);
+    auto root = check.wasOk() ? parseSourceText (text) : nullptr;
+
+    if (root == nullptr)
+        return { "rejected: " + (check.failed() ? check.getErrorMessage() : juce::String (notPresetFileMessage)) };
+
+    auto* info = root->getChildByName ("info");
+
+    if (info == nullptr || info->getStringAttribute ("creator") != "Velmont Reverb")
+        return { "rejected: This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file" };
+
+    juce::StringArray result;
+
+    for (auto* program : findPrograms (*root))
+        result.add (describeConverted (convertProgram (*program)));
+
+    return result;
+}
+
 /** Converts one file alone into outputFolder, as the window does; on failure title and
     message hold what its box would say. writtenPresets, when given, receives every
     preset written, in program order.

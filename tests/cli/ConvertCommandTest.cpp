@@ -480,12 +480,11 @@ TEST (ConvertCommand, ALibraryGivesTheSamePresetsAsEachFileAlone)
             auto file = scratch.file ("lib/" + juce::String (f).paddedLeft ('0', 5) + ".xml");
             std::ofstream (file.getFullPathName().toStdString()) << bank (programs.toUTF8());
             juce::String title, message;
-            auto root = loadSourcePreset (file, title, message);
-            auto found = findPrograms (*root);
+            auto source = SourcePreset::load (file, title, message);
 
-            for (size_t i = 0; i < found.size(); ++i)
+            for (size_t i = 0; i < source->getNumPrograms(); ++i)
             {
-                auto alone = convertPrograms (found, i, i + 1);
+                auto alone = convertPrograms (*source, i, i + 1);
                 expected[alone[0].fileName] = alone[0].text;
             }
         }

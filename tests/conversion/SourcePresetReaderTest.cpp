@@ -220,6 +220,50 @@ TEST (ProgramWalk, EveryChildOfProgramsIsAProgramAndTextIsIgnored)
     EXPECT_EQ (written[2].getFileName(), ".xml");
 }
 
+TEST (ProgramWalk, ProgramsParsedAloneReadAsInTheWholeDocument)
+{
+    // Each program is parsed from its own text, the structure with the programs left
+    // empty: both must read what the whole document reads, whatever stands around them.
+    const auto params = "<modules><module><parameters><EarlyDiffuse v=\"0.75\"/><p:Decay v='0.5'/>"
+                        "<Equalizer><EQBass v=\"0.25\"/></Equalizer></parameters></module></modules>";
+    const auto info = juce::String ("<info creator=\"Velmont Reverb\"/>");
+    const juce::String programs = "<a><name n=\"One\"/>" + juce::String (params) + "</a><b/><c><name n='Two &amp; &#x33;'/></c>";
+
+    const struct { const char* what; juce::String text; } cases[] = {
+        { "a plain bank",                  "<bank>" + info + "<programs>" + programs + "</programs></bank>" },
+        { "text, comments, CDATA and instructions between programs",
+                                           "<bank>" + info + "<programs>\r\n text<!-- <x/> --><![CDATA[<y/>]]><?pi <z/>?>"
+                                             "<a><name n=\"A\"/>" + params + "</a> &lt;tail&gt; <!--c--></programs></bank>" },
+        { "an instruction before a program after text",
+                                           "<bank>" + info + "<programs>text<?pi?><a><name n=\"A\"/></a></programs></bank>" },
+        { "programs in capitals, after other elements with children",
+                                           "<bank><x><y><z/></y></x>" + info + "<PROGRAMS>" + programs + "</PROGRAMS></bank>" },
+        { "a second programs element",     "<bank>" + info + "<programs>" + programs + "</programs><programs><d/></programs></bank>" },
+        { "info after programs",           "<bank><programs>" + programs + "</programs>" + info + "</bank>" },
+        { "info with children",            "<bank><info creator=\"Velmont Reverb\"><programs><q/></programs></info><programs>" + programs + "</programs></bank>" },
+        { "a self-closing programs",       "<bank>" + info + "<programs/></bank>" },
+        { "names with prefixes and dots",  "<v:bank>" + info + "<v:programs><p.x:prog><name n=\"P\"/>" + params + "</p.x:prog></v:programs></v:bank>" },
+        { "mismatched end tags",           "<bank>" + info + "<programs><a><name n=\"A\"></b></a></x></bank>" },
+        { "a program never closed",        "<bank>" + info + "<programs><a><name n=\"A\"/>" },
+        { "the root never closed",         "<bank>" + info + "<programs>" + programs + "</programs>" },
+        { "content after the root",        "<bank>" + info + "<programs>" + programs + "</programs></bank><bank><programs><z/></programs></bank>" },
+        { "a header, a doctype, comments", "<?xml version=\"1.0\"?><!DOCTYPE bank><!-- c --><bank>" + info + "<programs>" + programs + "</programs></bank>" },
+        { "names with letters beyond ASCII",
+                                           juce::String::fromUTF8 ("<bank>") + info + juce::String::fromUTF8 ("<programs><g\xc3\xa9n\xc3\xa9ral><name n=\"\xc3\x89\"/>")
+                                             + params + juce::String::fromUTF8 ("</g\xc3\xa9n\xc3\xa9ral><\xc3\xa9 a\xc3\xa9=\"1\"/></programs></bank>") },
+        { "a wrong creator",               "<bank><info creator=\"x\"/><programs>" + programs + "</programs></bank>" },
+    };
+
+    ScratchFolder scratch;
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto file = scratch.write ("bank.xml", c.text);
+        EXPECT_EQ (programsReadAlone (file), programsReadWhole (file));
+    }
+}
+
 TEST (ProgramWalk, EmptyProgramsSucceedsAndWritesNothing)
 {
     ScratchFolder scratch;

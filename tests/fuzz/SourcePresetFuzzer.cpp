@@ -1,8 +1,10 @@
 // libFuzzer target: any bytes through the whole conversion, exactly as a dropped file
 // takes it (reading, decoding, the pre-parse check, parsing, validation, the rule
 // dispatch, file names and the text of every preset), with everything but the final
-// write to disk. Built with clang by the ZORTA_BUILD_FUZZER option.
-#include "ConversionRun.h"
+// write to disk, and a comparison of the programs as the converter parses them, one by
+// one, with the whole document parsed at once. Built with clang by the
+// ZORTA_BUILD_FUZZER option.
+#include "TestSupport.h"
 
 #include <unistd.h>
 
@@ -39,5 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     run.addFile (source);
     run.convertAll();
+
+    // Programs parsed one by one read exactly as in the whole document.
+    if (zorta::test::programsReadAlone (source) != zorta::test::programsReadWhole (source))
+        __builtin_trap();
+
     return 0;
 }
