@@ -6,6 +6,7 @@
 #include "SourcePresetReader.h"
 
 #include <math.h>
+#include <string_view>
 
 namespace zorta
 {
@@ -104,6 +105,17 @@ namespace
         group ("Reverb", { &decay }),
     };
 
+    /** The part of the element's tag name after its last ':', the whole name when it has
+        none: what XmlElement::getTagNameWithoutNamespace gives, without making a string
+        for every parameter of every program.
+    */
+    std::string_view localNameOf (const juce::XmlElement& element)
+    {
+        std::string_view name (element.getTagName().toRawUTF8());
+        auto colon = name.rfind (':');
+        return colon == std::string_view::npos ? name : name.substr (colon + 1);
+    }
+
     //==============================================================================
     class Dispatcher
     {
@@ -117,7 +129,7 @@ namespace
         {
             for (auto* element : parameters.getChildIterator())
             {
-                auto localName = element->getTagNameWithoutNamespace();
+                auto localName = localNameOf (*element);
 
                 for (size_t i = 0; i < chain.size(); ++i)
                 {
@@ -181,7 +193,7 @@ namespace
             {
                 for (auto* child : groupElement->getChildIterator())
                 {
-                    auto localName = child->getTagNameWithoutNamespace();
+                    auto localName = localNameOf (*child);
 
                     for (auto* member : link.members)
                     {
