@@ -63,14 +63,17 @@ namespace
         return true;
     }
 
-    /** The parser's test for a character of a tag or attribute name. */
+    /** The parser's test for a character of a tag or attribute name. Beyond the basic
+        plane, Windows tests only the character's low 16 bits (U+20000 as U+0000): no
+        such character counts, so that no name reads differently there.
+    */
     bool isNameChar (juce::juce_wchar c)
     {
         if (c < 128)
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
                      || c == '_' || c == '-' || c == ':' || c == '.';
 
-        return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
+        return c >= 160 && c <= 0xffff && juce::CharacterFunctions::isLetterOrDigit (c);
     }
 
     /** A strict, linear reading of the document's markup.

@@ -562,6 +562,11 @@ TEST (HostileInput, SameAcceptanceOnEverySystem)
         // Letters beyond ASCII in names, as the parser reads them on Windows.
         { juce::String::fromUTF8 ("<programme_g\xc3\xa9n\xc3\xa9ral n\xc3\xa4me=\"1\"/>"), true },
         { juce::String::fromUTF8 ("<a\xc2\xa0" "b=\"1\"/>"),            false },   // no-break space is no letter
+        // Beyond the basic plane, Windows tests only the low 16 bits: U+20000 (a letter)
+        // as U+0000, U+10330 (a letter) as a combining mark, U+E0041 (no letter) as 'A'.
+        { juce::String::fromUTF8 ("<a\xf0\xa0\x80\x80/>"),              false },
+        { juce::String::fromUTF8 ("<a\xf0\x90\x8c\xb0 b=\"1\"/>"),      false },
+        { juce::String::fromUTF8 ("<a\xf3\xa0\x81\x81/>"),              false },
         // Character references with leading zeros, up to the digits the parser reads.
         { "<a>&#0000000097;</a>",                                        true },
         { "<a>&#00000000000097;</a>",                                    false },   // 14 digits: misread
