@@ -309,5 +309,4 @@ juce::XmlElement::TextFormat presetTextFormat()
     return format;
 }
 
-
 } // namespace zorta

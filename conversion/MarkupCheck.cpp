@@ -110,6 +110,9 @@ namespace
                     return juce::Result::fail (limitMessage.isNotEmpty() ? limitMessage : juce::String (notPresetFileMessage));
 
                 // Unclosed documents end here too: the parser rejects them by itself.
+                if (outline != nullptr)
+                    outline->complete = (depth == 0);
+
                 return juce::Result::ok();
             }
         }
@@ -161,14 +164,7 @@ namespace
                 if (--depth == 2 && outline != nullptr)
                     outline->grandchildren.back().push_back ({ openGrandchild.start, openGrandchild.nameEnd, i });
 
-                if (depth > 0)
-                    return Step::next;
-
-                // Nothing after the root is read.
-                if (outline != nullptr)
-                    outline->complete = true;
-
-                return Step::done;
+                return depth == 0 ? Step::done : Step::next;   // nothing after the root is read
             }
 
             return readElement();
@@ -186,15 +182,7 @@ namespace
                 noteElement (element, selfClosing);
 
             if (selfClosing)
-            {
-                if (depth > 0)
-                    return Step::next;
-
-                if (outline != nullptr)
-                    outline->complete = true;
-
-                return Step::done;
-            }
+                return depth == 0 ? Step::done : Step::next;
 
             return ++depth > maxElementDepth ? Step::refused : Step::next;
         }

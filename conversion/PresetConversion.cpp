@@ -54,18 +54,6 @@ ConvertedProgram convertProgram (const juce::XmlElement& program)
     return converted;
 }
 
-std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root)
-{
-    std::vector<const juce::XmlElement*> programs;
-
-    if (auto* list = root.getChildByName ("programs"))
-        for (auto* program : list->getChildIterator())
-            if (! program->isTextElement())     // text between programs: no program
-                programs.push_back (program);
-
-    return programs;
-}
-
 std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end)
 {
     // Parsed on this thread only: the parser takes a lock for every name it reads, and

@@ -19,11 +19,6 @@ struct ConvertedProgram
     juce::Result result = juce::Result::ok();
 };
 
-/** The programs of a parsed old preset file (every element child of its programs
-    element), in program order.
-*/
-std::vector<const juce::XmlElement*> findPrograms (const juce::XmlElement& root);
-
 /** Converts one program into a preset. */
 ConvertedProgram convertProgram (const juce::XmlElement& program);
 

@@ -88,8 +88,11 @@ inline juce::StringArray programsReadWhole (const juce::File& file)
 
     juce::StringArray result;
 
-    for (auto* program : findPrograms (*root))
-        result.add (describeConverted (convertProgram (*program)));
+    // Every element child of the first programs element is a program; text is none.
+    if (auto* list = root->getChildByName ("programs"))
+        for (auto* program : list->getChildIterator())
+            if (! program->isTextElement())
+                result.add (describeConverted (convertProgram (*program)));
 
     return result;
 }
