@@ -162,7 +162,10 @@ namespace
                     return Step::refused;
 
                 if (--depth == 2 && outline != nullptr)
-                    outline->grandchildren.back().push_back ({ openGrandchild.start, openGrandchild.nameEnd, i });
+                {
+                    openGrandchild.end = i;
+                    outline->grandchildren.push_back (openGrandchild);
+                }
 
                 return depth == 0 ? Step::done : Step::next;   // nothing after the root is read
             }
@@ -173,7 +176,7 @@ namespace
         Step readElement()
         {
             bool selfClosing = false;
-            MarkupOutline::Element element { i, 0, 0 };
+            MarkupOutline::Element element { 0, i, 0, 0 };
 
             if (! readStartTag (selfClosing, element.nameEnd))
                 return Step::refused;
@@ -190,10 +193,12 @@ namespace
         void noteElement (MarkupOutline::Element element, bool selfClosing)
         {
             if (depth == 1)
-                outline->grandchildren.emplace_back();
+                ++outline->numChildren;
 
             if (depth != 2)
                 return;
+
+            element.parent = outline->numChildren - 1;
 
             if (! selfClosing)
             {
@@ -202,7 +207,7 @@ namespace
             }
 
             element.end = i;
-            outline->grandchildren.back().push_back (element);
+            outline->grandchildren.push_back (element);
         }
 
         /** The character at position p, and in length the bytes it takes. */

@@ -40,19 +40,19 @@ namespace
     */
     juce::String outlineText (const juce::String& text, const MarkupOutline& outline)
     {
+        if (outline.grandchildren.empty())
+            return text;
+
         auto* utf8 = text.toRawUTF8();
         juce::MemoryOutputStream out;
         size_t copied = 0;
 
-        for (auto& elements : outline.grandchildren)
+        for (auto& e : outline.grandchildren)
         {
-            for (auto& e : elements)
-            {
-                out.write (utf8 + copied, e.start - copied);
-                out.write (utf8 + e.start, e.nameEnd - e.start);
-                out << "/>";
-                copied = e.end;
-            }
+            out.write (utf8 + copied, e.start - copied);
+            out.write (utf8 + e.start, e.nameEnd - e.start);
+            out << "/>";
+            copied = e.end;
         }
 
         out.write (utf8 + copied, std::strlen (utf8 + copied));
@@ -121,16 +121,18 @@ std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::
     {
         auto index = elementIndexOf (*root, *list);
 
+        for (auto& e : outline.grandchildren)
+            if (e.parent == index)
+                source->programs.push_back (e);
+
         // Each element of the structure stands for one range of the text.
-        if (index >= outline.grandchildren.size() || outline.grandchildren[index].size() != numElementChildren (*list))
+        if (index >= outline.numChildren || source->programs.size() != numElementChildren (*list))
         {
             jassertfalse;
             title = invalidFileTitle;
             message = notPresetFileMessage;
             return {};
         }
-
-        source->programs = std::move (outline.grandchildren[index]);
     }
 
     return source;
