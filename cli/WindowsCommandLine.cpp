@@ -1,10 +1,6 @@
 #include "WindowsCommandLine.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
- #define NOMINMAX
-#endif
-#include <windows.h>
+#include "native/WindowsHeaders.h"
 #include <shellapi.h>
 
 #include <iostream>

@@ -1,10 +1,6 @@
 #include "DocumentsFolder.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
- #define NOMINMAX
-#endif
-#include <windows.h>
+#include "WindowsHeaders.h"
 #include <shlobj.h>
 #include <knownfolders.h>
 
