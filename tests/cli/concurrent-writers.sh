@@ -20,12 +20,14 @@ bank() {
     } > "$1"
 }
 
-# Every preset in a folder is one of the two texts; prints how many are not.
+# count_bad DIR [FIND OPTIONS]: every preset in (or below) a folder is one of the two
+# texts; prints how many are not.
 count_bad() {
-    local a b
+    local dir=$1 a b
+    shift
     a=$(md5sum < "$work/a.txt" | cut -d' ' -f1)
     b=$(md5sum < "$work/b.txt" | cut -d' ' -f1)
-    find "$1" -maxdepth 1 -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }'
+    find "$dir" "$@" -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }'
 }
 
 leftovers() { find "$1" -name '.zorta-convert*' | wc -l; }
@@ -41,12 +43,31 @@ library() {
     done
 }
 
-# Every preset below a folder is one of the two texts; prints how many are not.
-count_bad_tree() {
-    local a b
-    a=$(md5sum < "$work/a.txt" | cut -d' ' -f1)
-    b=$(md5sum < "$work/b.txt" | cut -d' ' -f1)
-    find "$1" -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }'
+# both_at_once LABEL LISTED ARGS... :: ARGS...: two converters at once, one with each
+# argument list; both succeed, report nothing and list LISTED presets each.
+both_at_once() {
+    local label=$1 listed=$2 first=() pa pb ra rb
+    shift 2
+    while [ "$1" != "::" ]; do first+=("$1"); shift; done
+    shift
+    "$exe" "${first[@]}" >"$work/out-a" 2>"$work/err-a" & pa=$!
+    "$exe" "$@" >"$work/out-b" 2>"$work/err-b" & pb=$!
+    pids=("$pa" "$pb")
+    wait "$pa"; ra=$?
+    wait "$pb"; rb=$?
+    check "$ra/$rb" "0/0" "$label: both converters succeed"
+    check "$(cat "$work/err-a" "$work/err-b")" "" "$label: no failure reported"
+    check "$(wc -l < "$work/out-a")/$(wc -l < "$work/out-b")" "$listed/$listed" "$label: every preset listed"
+}
+
+# killed_at_random ARGS...: a converter killed with -9 at a random moment of its run.
+killed_at_random() {
+    local pk
+    "$exe" "$@" >/dev/null 2>&1 & pk=$!
+    pids=("$pk")
+    sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+    kill -9 "$pk" 2>/dev/null
+    wait "$pk" 2>/dev/null
 }
 
 bank "$work/a.xml" 2000 0
@@ -57,16 +78,9 @@ cmp -s "$work/a.txt" "$work/b.txt" && { echo "FAIL: the two banks must convert d
 
 # Two converters at once, a few rounds, into the same folder.
 for round in 1 2 3; do
-    "$exe" --output-dir "$work/shared" "$work/a.xml" >"$work/out-a" 2>"$work/err-a" & pa=$!
-    "$exe" --output-dir "$work/shared" "$work/b.xml" >"$work/out-b" 2>"$work/err-b" & pb=$!
-    pids=("$pa" "$pb")
-    wait "$pa"; ra=$?
-    wait "$pb"; rb=$?
-    check "$ra/$rb" "0/0" "round $round: both converters succeed"
-    check "$(cat "$work/err-a" "$work/err-b")" "" "round $round: no failure reported"
-    check "$(wc -l < "$work/out-a")/$(wc -l < "$work/out-b")" "2000/2000" "round $round: every preset listed"
+    both_at_once "round $round" 2000 --output-dir "$work/shared" "$work/a.xml" :: --output-dir "$work/shared" "$work/b.xml"
     check "$(ls "$work/shared" | wc -l)" 2000 "round $round: every preset present"
-    check "$(count_bad "$work/shared")" 0 "round $round: presets complete and one converter's text"
+    check "$(count_bad "$work/shared" -maxdepth 1)" 0 "round $round: presets complete and one converter's text"
     check "$(leftovers "$work/shared")" 0 "round $round: nothing left behind"
 done
 
@@ -75,13 +89,9 @@ bank "$work/big-a.xml" 6000 0
 bank "$work/big-b.xml" 6000 1
 "$exe" --output-dir "$work/killed" "$work/big-a.xml" >/dev/null
 for attempt in 1 2 3 4 5 6; do
-    "$exe" --output-dir "$work/killed" "$work/big-b.xml" >/dev/null 2>&1 & pk=$!
-    pids=("$pk")
-    sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
-    kill -9 "$pk" 2>/dev/null
-    wait "$pk" 2>/dev/null
+    killed_at_random --output-dir "$work/killed" "$work/big-b.xml"
     check "$(ls "$work/killed" | wc -l)" 6000 "kill $attempt: no preset lost"
-    check "$(count_bad "$work/killed")" 0 "kill $attempt: every preset the old or the new text"
+    check "$(count_bad "$work/killed" -maxdepth 1)" 0 "kill $attempt: every preset the old or the new text"
 done
 
 # Two converters writing overlapping libraries (the same subfolders and names) at once.
@@ -89,28 +99,17 @@ library "$work/lib-a" 300 5 0 0
 library "$work/lib-b" 300 5 1 150
 for round in 1 2; do
     rm -rf "$work/libout"
-    "$exe" -r -o "$work/libout" "$work/lib-a" >"$work/out-a" 2>"$work/err-a" & pa=$!
-    "$exe" -r -o "$work/libout" "$work/lib-b" >"$work/out-b" 2>"$work/err-b" & pb=$!
-    pids=("$pa" "$pb")
-    wait "$pa"; ra=$?
-    wait "$pb"; rb=$?
-    check "$ra/$rb" "0/0" "libraries, round $round: both converters succeed"
-    check "$(cat "$work/err-a" "$work/err-b")" "" "libraries, round $round: no failure reported"
-    check "$(wc -l < "$work/out-a")/$(wc -l < "$work/out-b")" "1500/1500" "libraries, round $round: every preset listed"
+    both_at_once "libraries, round $round" 1500 -r -o "$work/libout" "$work/lib-a" :: -r -o "$work/libout" "$work/lib-b"
     check "$(find "$work/libout" -name '*.xml' | wc -l)" 2250 "libraries, round $round: every preset present"
-    check "$(count_bad_tree "$work/libout")" 0 "libraries, round $round: presets complete and one converter's text"
+    check "$(count_bad "$work/libout")" 0 "libraries, round $round: presets complete and one converter's text"
     check "$(leftovers "$work/libout")" 0 "libraries, round $round: nothing left behind"
 done
 
 # Killed at random moments while converting a library over an earlier conversion.
 "$exe" -r -o "$work/libkilled" "$work/lib-a" >/dev/null
 for attempt in 1 2 3 4; do
-    "$exe" -r -o "$work/libkilled" "$work/lib-b" >/dev/null 2>&1 & pk=$!
-    pids=("$pk")
-    sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
-    kill -9 "$pk" 2>/dev/null
-    wait "$pk" 2>/dev/null
-    check "$(count_bad_tree "$work/libkilled")" 0 "library kill $attempt: every preset the old or the new text"
+    killed_at_random -r -o "$work/libkilled" "$work/lib-b"
+    check "$(count_bad "$work/libkilled")" 0 "library kill $attempt: every preset the old or the new text"
 done
 n=$(find "$work/libkilled" -name '*.xml' | wc -l)
 [ "$n" -ge 1500 ] || check "$n" ">= 1500" "library kills: no preset lost"
