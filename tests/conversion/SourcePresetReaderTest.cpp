@@ -252,6 +252,8 @@ TEST (ProgramWalk, ProgramsParsedAloneReadAsInTheWholeDocument)
                                            juce::String::fromUTF8 ("<bank>") + info + juce::String::fromUTF8 ("<programs><g\xc3\xa9n\xc3\xa9ral><name n=\"\xc3\x89\"/>")
                                              + params + juce::String::fromUTF8 ("</g\xc3\xa9n\xc3\xa9ral><\xc3\xa9 a\xc3\xa9=\"1\"/></programs></bank>") },
         { "a wrong creator",               "<bank><info creator=\"x\"/><programs>" + programs + "</programs></bank>" },
+        { "text, CDATA, a comment and an instruction among the root's children",
+                                           "<bank>t<![CDATA[x]]><!--c--><?pi?><c><g/></c>" + info + "<programs>" + programs + "</programs></bank>" },
     };
 
     ScratchFolder scratch;
