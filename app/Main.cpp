@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include <iostream>
+
 /** The application object: one main window, any number of running copies. */
 class ZortaPresetConverterApplication  : public juce::JUCEApplication
 {
@@ -12,6 +14,16 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Without a display (no X server, or a Windows session with no monitor) the
+        // framework has no screen to place a window on: say so instead of crashing.
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        {
+            std::cerr << getApplicationName() << ": the window cannot be opened: no display was found" << std::endl;
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
+
         mainWindow.reset (new MainWindow (getApplicationName()));
     }
 

@@ -28,6 +28,15 @@ namespace
 
         return {};
     }
+
+    // As the desktop looks for it: $XDG_CONFIG_HOME when it is a full path, else ~/.config.
+    juce::File findConfigFolder (const juce::String& home)
+    {
+        if (auto* config = getenv ("XDG_CONFIG_HOME"); config != nullptr && isFullPath (config))
+            return juce::File (juce::String::fromUTF8 (config));
+
+        return juce::File (home).getChildFile (".config");
+    }
 }
 
 juce::Result findDocumentsFolder (juce::File& documents)
@@ -39,7 +48,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
 
     // As the desktop reads it: XDG_DOCUMENTS_DIR="$HOME/Documents", when that folder exists.
     juce::StringArray lines;
-    juce::File (home).getChildFile (".config/user-dirs.dirs").readLines (lines);
+    findConfigFolder (home).getChildFile ("user-dirs.dirs").readLines (lines);
 
     for (auto& line : lines)
     {

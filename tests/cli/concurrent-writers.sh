@@ -60,14 +60,34 @@ both_at_once() {
     check "$(wc -l < "$work/out-a")/$(wc -l < "$work/out-b")" "$listed/$listed" "$label: every preset listed"
 }
 
-# killed_at_random ARGS...: a converter killed with -9 at a random moment of its run.
-killed_at_random() {
-    local pk
-    "$exe" "$@" >/dev/null 2>&1 & pk=$!
-    pids=("$pk")
-    sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
-    kill -9 "$pk" 2>/dev/null
-    wait "$pk" 2>/dev/null
+# killed_mid_run COUNT TOTAL ARGS...: converters of TOTAL presets killed with -9 while they
+# run, each once it has listed a random number of whole batches (a batch is listed once it
+# is on disk), until COUNT kills have landed before the run's end: the converter was still
+# running and had not listed every preset. A kill that comes later proves nothing, so it
+# is not counted, and too many of those fail the test. Calls after_kill KILL LISTED after
+# each kill that counts.
+killed_mid_run() {
+    local wanted=$1 total=$2 landed=0 tries=0 pk status listed target
+    shift 2
+    while [ $landed -lt "$wanted" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt $((wanted * 5)) ]; then
+            check "$landed" "$wanted" "kills that landed mid-run after $((tries - 1)) tries"
+            return
+        fi
+        target=$((1 + RANDOM % 3 * 1024))
+        : > "$work/killed-out"
+        "$exe" "$@" >"$work/killed-out" 2>/dev/null & pk=$!
+        pids=("$pk")
+        while kill -0 "$pk" 2>/dev/null && [ "$(wc -l < "$work/killed-out")" -lt $target ]; do sleep 0.005; done
+        kill -9 "$pk" 2>/dev/null
+        wait "$pk" 2>/dev/null; status=$?
+        listed=$(wc -l < "$work/killed-out")
+        # 137: ended by the kill, not by finishing.
+        [ $status -eq 137 ] && [ "$listed" -lt "$total" ] || continue
+        landed=$((landed + 1))
+        after_kill "$landed" "$listed"
+    done
 }
 
 bank "$work/a.xml" 2000 0
@@ -88,11 +108,11 @@ done
 bank "$work/big-a.xml" 6000 0
 bank "$work/big-b.xml" 6000 1
 "$exe" --output-dir "$work/killed" "$work/big-a.xml" >/dev/null
-for attempt in 1 2 3 4 5 6; do
-    killed_at_random --output-dir "$work/killed" "$work/big-b.xml"
-    check "$(ls "$work/killed" | wc -l)" 6000 "kill $attempt: no preset lost"
-    check "$(count_bad "$work/killed" -maxdepth 1)" 0 "kill $attempt: every preset the old or the new text"
-done
+after_kill() {
+    check "$(ls "$work/killed" | wc -l)" 6000 "kill $1 (after $2 listed): no preset lost"
+    check "$(count_bad "$work/killed" -maxdepth 1)" 0 "kill $1 (after $2 listed): every preset the old or the new text"
+}
+killed_mid_run 6 6000 --output-dir "$work/killed" "$work/big-b.xml"
 
 # Two converters writing overlapping libraries (the same subfolders and names) at once.
 library "$work/lib-a" 300 5 0 0
@@ -105,12 +125,14 @@ for round in 1 2; do
     check "$(leftovers "$work/libout")" 0 "libraries, round $round: nothing left behind"
 done
 
-# Killed at random moments while converting a library over an earlier conversion.
+# Killed mid-run while converting a library over an earlier conversion: a library of
+# 4,000 presets, so that whole batches remain after the first ones are listed.
+library "$work/lib-c" 800 5 1 0
 "$exe" -r -o "$work/libkilled" "$work/lib-a" >/dev/null
-for attempt in 1 2 3 4; do
-    killed_at_random -r -o "$work/libkilled" "$work/lib-b"
-    check "$(count_bad "$work/libkilled")" 0 "library kill $attempt: every preset the old or the new text"
-done
+after_kill() {
+    check "$(count_bad "$work/libkilled")" 0 "library kill $1 (after $2 listed): every preset the old or the new text"
+}
+killed_mid_run 4 4000 -r -o "$work/libkilled" "$work/lib-c"
 n=$(find "$work/libkilled" -name '*.xml' | wc -l)
 [ "$n" -ge 1500 ] || check "$n" ">= 1500" "library kills: no preset lost"
 "$exe" -r -o "$work/libkilled" "$work/lib-a" >/dev/null

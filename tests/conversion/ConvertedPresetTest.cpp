@@ -249,12 +249,26 @@ TEST (PresetFiles, DefaultOutputFolderIsUnderTheUsersDocuments)
 #if ! JUCE_WINDOWS
 namespace
 {
-    juce::Result findDocumentsWithHome (const char* home, juce::File& documents)
+    // Looks for the documents folder with $HOME and $XDG_CONFIG_HOME (unset when null) as given.
+    juce::Result findDocumentsWithHome (const char* home, juce::File& documents, const char* configHome = nullptr)
     {
-        juce::String previous (getenv ("HOME"));
+        auto* previousConfig = getenv ("XDG_CONFIG_HOME");
+        juce::String previous (getenv ("HOME")), previousConfigText (previousConfig);
         setenv ("HOME", home, 1);
+
+        if (configHome != nullptr)
+            setenv ("XDG_CONFIG_HOME", configHome, 1);
+        else
+            unsetenv ("XDG_CONFIG_HOME");
+
         auto found = findDocumentsFolder (documents);
         setenv ("HOME", previous.toRawUTF8(), 1);
+
+        if (previousConfig != nullptr)
+            setenv ("XDG_CONFIG_HOME", previousConfigText.toRawUTF8(), 1);
+        else
+            unsetenv ("XDG_CONFIG_HOME");
+
         return found;
     }
 }
@@ -282,6 +296,25 @@ TEST (PresetFiles, DocumentsFolderFollowsHomeAndDesktopSettings)
 
         juce::File documents;
         ASSERT_TRUE (findDocumentsWithHome (home.getFullPathName().toRawUTF8(), documents).wasOk()) << c.name;
+        EXPECT_EQ (documents, home.getChildFile (c.expected)) << c.name;
+    }
+
+    // $XDG_CONFIG_HOME names the desktop's settings folder when it is a full path; then
+    // ~/.config is not read at all.
+    auto configHome = scratch.file ("config");
+    ASSERT_TRUE (configHome.getChildFile ("user-dirs.dirs").create().wasOk());
+    ASSERT_TRUE (configHome.getChildFile ("user-dirs.dirs").replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n"));
+    ASSERT_TRUE (config.replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Music\"\n"));
+    ASSERT_TRUE (home.getChildFile ("Music").createDirectory().wasOk());
+
+    struct ConfigCase { const char* name; juce::String configHome; const char* expected; };
+
+    for (auto& c : { ConfigCase { "XDG_CONFIG_HOME set", configHome.getFullPathName(), "Papers" },
+                     ConfigCase { "XDG_CONFIG_HOME relative", "config", "Music" },
+                     ConfigCase { "XDG_CONFIG_HOME empty", "", "Music" } })
+    {
+        juce::File documents;
+        ASSERT_TRUE (findDocumentsWithHome (home.getFullPathName().toRawUTF8(), documents, c.configHome.toRawUTF8()).wasOk()) << c.name;
         EXPECT_EQ (documents, home.getChildFile (c.expected)) << c.name;
     }
 

@@ -28,6 +28,11 @@ answer_box()   # answer_box TITLE KEY
 }
 
 #------------------------------------------------------------------------------
+# Without a display the program says so and exits, instead of crashing.
+err=$(DISPLAY= timeout 60 "$app" 2>&1 >/dev/null); status=$?
+[ $status -eq 1 ] && [ "$err" = "Zorta Preset Converter: the window cannot be opened: no display was found" ]
+check $? "without a display: exit 1 and the reason on standard error (exit $status: $err)"
+
 start_x_session
 
 home="$work/home"

@@ -196,6 +196,14 @@ done
 
 #------------------------------------------------------------------------------
 echo "== the window"
+# The steps above ran Wine without a display. A server of theirs still alive would give
+# the window program no display driver, so it starts from a server of its own.
+wineserver -k 2>/dev/null; wineserver -w
+DISPLAY= timeout 120 wine "$app_exe" >/dev/null 2>"$work/no-display.err"; status=$?
+err=$(tr -d '\r' < "$work/no-display.err")
+wineserver -k 2>/dev/null; wineserver -w
+[ $status -eq 1 ] && echo "$err" | grep -q '^Zorta Preset Converter: the window cannot be opened: no display was found$'
+check $? "without a display: exit 1 and the reason on standard error (exit $status: $err)"
 start_x_session
 
 wine "$app_exe" >"$work/app.log" 2>&1 &
