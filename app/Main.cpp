@@ -1,3 +1,4 @@
+#include "DisplayCheck.h"
 #include "MainWindow.h"
 
 #include <iostream>
@@ -14,11 +15,10 @@ public:
 
     void initialise (const juce::String&) override
     {
-        // Without a display (no X server, or a Windows session with no monitor) the
-        // framework has no screen to place a window on: say so instead of crashing.
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        // Without a display the framework would crash opening the window: say so instead.
+        if (auto display = checkDisplay(); display.failed())
         {
-            std::cerr << getApplicationName() << ": the window cannot be opened: no display was found" << std::endl;
+            std::cerr << getApplicationName() << ": the window cannot be opened: " << display.getErrorMessage() << std::endl;
             setApplicationReturnValue (1);
             quit();
             return;

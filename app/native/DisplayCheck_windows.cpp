@@ -1,0 +1,20 @@
+#include "../DisplayCheck.h"
+
+#include "native/WindowsHeaders.h"
+#include <dxgi.h>
+
+juce::Result checkDisplay()
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return juce::Result::fail ("no display was found");
+
+    // Every window of the framework asks DXGI for the display adapters, and takes the
+    // factory for granted: without a display driver there is none.
+    IDXGIFactory* factory = nullptr;
+
+    if (FAILED (CreateDXGIFactory (__uuidof (IDXGIFactory), (void**) &factory)) || factory == nullptr)
+        return juce::Result::fail ("no display was found");
+
+    factory->Release();
+    return juce::Result::ok();
+}
