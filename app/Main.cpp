@@ -1,5 +1,5 @@
-#include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "NativeWindow.h"
 
 #include <iostream>
 
@@ -16,7 +16,7 @@ public:
     void initialise (const juce::String&) override
     {
         // Without a display the framework would crash opening the window: say so instead.
-        if (auto display = checkDisplay(); display.failed())
+        if (auto display = NativeWindow::checkDisplay(); display.failed())
         {
             std::cerr << getApplicationName() << ": the window cannot be opened: " << display.getErrorMessage() << std::endl;
             setApplicationReturnValue (1);

@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
-#include "BinaryData.h"
 #include "MainComponent.h"
+#include "NativeWindow.h"
 
 MainWindow::MainWindow (const juce::String& name)
     : DocumentWindow (name,
@@ -16,18 +16,13 @@ MainWindow::MainWindow (const juce::String& name)
     setResizeLimits (510, 340, 1020, 680);
     centreWithSize (getWidth(), getHeight());
 
-   #if JUCE_LINUX || JUCE_BSD
-    // No executable resources here to carry the icon: give it to the window.
-    setIcon (juce::ImageCache::getFromMemory (BinaryData::icon256_png, BinaryData::icon256_pngSize));
-   #endif
-
+    NativeWindow::setIcon (*this);
     setVisible (true);
 
-   #if JUCE_LINUX || JUCE_BSD
     // The native frame's size is only known once the window manager has framed the
     // window, after the start size was fitted without it.
-    startTimer (50);
-   #endif
+    if (NativeWindow::fitsSizeAfterWindowManager())
+        startTimer (50);
 }
 
 MainWindow::~MainWindow()
@@ -45,13 +40,10 @@ void MainWindow::resized()
 {
     DocumentWindow::resized();
 
-   #if JUCE_LINUX || JUCE_BSD
-    // The window manager is told the size limits but not the ratio, so a resize it
-    // makes by itself (dragging the frame) can end at any ratio. Put the constraint
-    // back once the resize has been handled.
-    if (isOnDesktop() && ! isFullScreen() && ! isMinimised())
+    // A resize the window manager makes by itself (dragging the frame) can end at any
+    // ratio. Put the constraint back once the resize has been handled.
+    if (NativeWindow::fitsSizeAfterWindowManager() && isOnDesktop() && ! isFullScreen() && ! isMinimised())
         triggerAsyncUpdate();
-   #endif
 }
 
 void MainWindow::handleAsyncUpdate()

@@ -1,4 +1,5 @@
 #include "MarkupCheck.h"
+#include "ScopedUnicodeCharacterClasses.h"
 
 #include "SourceNumber.h"
 
@@ -480,29 +481,6 @@ namespace
         juce::String limitMessage;
     };
 }
-
-#if JUCE_WINDOWS
-ScopedUnicodeCharacterClasses::ScopedUnicodeCharacterClasses() {}
-ScopedUnicodeCharacterClasses::~ScopedUnicodeCharacterClasses() {}
-#else
-ScopedUnicodeCharacterClasses::ScopedUnicodeCharacterClasses()
-{
-    static const locale_t unicode = []
-    {
-        auto l = newlocale (LC_CTYPE_MASK, "C.UTF-8", (locale_t) nullptr);
-        return l != (locale_t) nullptr ? l : newlocale (LC_CTYPE_MASK, "C.utf8", (locale_t) nullptr);
-    }();
-
-    if (unicode != (locale_t) nullptr)
-        previous = uselocale (unicode);
-}
-
-ScopedUnicodeCharacterClasses::~ScopedUnicodeCharacterClasses()
-{
-    if (previous != (locale_t) nullptr)
-        uselocale (previous);
-}
-#endif
 
 juce::Result checkMarkup (const juce::String& text)
 {

@@ -4,10 +4,6 @@
 
 #include <vector>
 
-#if ! JUCE_WINDOWS
- #include <locale.h>
-#endif
-
 /*  The check that runs before the framework's XML parser sees a document.
 
     Guarantees: it reads exactly the characters the parser reads, in linear time, and
@@ -82,24 +78,5 @@ juce::Result checkMarkup (const juce::String& text, MarkupOutline& outline);
 
 /** True when checkMarkup accepts the text. */
 bool isSafeToParse (const juce::String& text);
-
-/** While it lives, this thread tells letters with Unicode character classes, as the
-    parser does on Windows (on Linux the "C" locale knows only ASCII letters), so that
-    names such as "général" are read the same on every system. Nothing else changes:
-    not how numbers are read or written, nor the letter case of later tag lookups.
-*/
-class ScopedUnicodeCharacterClasses
-{
-public:
-    ScopedUnicodeCharacterClasses();
-    ~ScopedUnicodeCharacterClasses();
-
-private:
-   #if ! JUCE_WINDOWS
-    locale_t previous = (locale_t) nullptr;
-   #endif
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedUnicodeCharacterClasses)
-};
 
 } // namespace zorta

@@ -1,4 +1,5 @@
 #include "SourcePresetReader.h"
+#include "ScopedUnicodeCharacterClasses.h"
 
 #include <cstring>
 

@@ -1,8 +1,6 @@
 #include "InfoBox.h"
 
-#if JUCE_LINUX
- #include "X11Window.h"
-#endif
+#include "DialogOwner.h"
 
 namespace
 {
@@ -81,11 +79,9 @@ void InfoBox::show (const juce::String& title, const juce::String& message)
     if (! box->isOnDesktop())
         box->addToDesktop();
 
-   #if JUCE_LINUX
     // A dialog of the main window: a click on the window does not bury it.
     if (auto* mainWindow = findMainWindow())
-        X11Window::setOwner (*box, *mainWindow);
-   #endif
+        DialogOwner::set (*box, *mainWindow);
 
     box->setVisible (true);
     box->toFront (true);
@@ -102,10 +98,4 @@ void InfoBox::show (const juce::String& title, const juce::String& message)
                 safe->setBounds (placed);
         });
     }
-}
-
-int InfoBox::getNumOpen()
-{
-    auto* instance = OpenBoxes::getInstanceWithoutCreating();
-    return instance != nullptr ? instance->boxes.size() : 0;
 }

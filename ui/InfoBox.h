@@ -15,9 +15,6 @@ namespace InfoBox
 {
     void show (const juce::String& title, const juce::String& message);
 
-    /** The boxes on screen now. */
-    int getNumOpen();
-
     /** Pixels between a box and the one shown before it, across and down. */
     constexpr int stepApart = 32;
 

@@ -1,9 +1,18 @@
-#include "../DisplayCheck.h"
+#include "../NativeWindow.h"
 
 #include "native/WindowsHeaders.h"
 #include <dxgi.h>
 
-juce::Result checkDisplay()
+// The icon comes from the executable's resources, and the system applies the size
+// constraint while the frame is dragged.
+void NativeWindow::setIcon (juce::DocumentWindow&)   {}
+
+bool NativeWindow::fitsSizeAfterWindowManager()
+{
+    return false;
+}
+
+juce::Result NativeWindow::checkDisplay()
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return juce::Result::fail ("no display was found");

@@ -1,9 +1,10 @@
 // The framework's own X11 declarations, which it offers behind this switch.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include "X11Window.h"
+#include "../DialogOwner.h"
 
-void X11Window::setOwner (juce::Component& window, juce::Component& owner)
+void DialogOwner::set (juce::Component& window, juce::Component& owner)
 {
+    // WM_TRANSIENT_FOR, set on the X window itself.
     auto windowH = (::Window) (juce::pointer_sized_uint) window.getWindowHandle();
     auto ownerH = (::Window) (juce::pointer_sized_uint) owner.getTopLevelComponent()->getWindowHandle();
     auto* display = windowH != 0 && ownerH != 0 ? juce::XWindowSystem::getInstance()->getDisplay() : nullptr;

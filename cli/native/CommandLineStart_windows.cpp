@@ -1,4 +1,4 @@
-#include "WindowsCommandLine.h"
+#include "../CommandLineStart.h"
 
 #include "native/WindowsHeaders.h"
 #include <shellapi.h>
@@ -103,18 +103,24 @@ namespace
     }
 }
 
-std::optional<std::vector<std::string>> WindowsCommandLine::getArguments (std::string& problem)
+juce::Result CommandLineStart::guardStandardStreams()
+{
+    printToConsole (std::cout, STD_OUTPUT_HANDLE);
+    printToConsole (std::cerr, STD_ERROR_HANDLE);
+    return juce::Result::ok();
+}
+
+// argv holds the arguments in the code page, where a name may have no spelling: the
+// same arguments are read again in UTF-16, split by the system's rules.
+juce::Result CommandLineStart::getArguments (int, char*[], std::vector<std::string>& arguments)
 {
     int argc = 0;
     auto** argv = CommandLineToArgvW (GetCommandLineW(), &argc);
 
     if (argv == nullptr)
-    {
-        problem = "the command line could not be read";
-        return std::nullopt;
-    }
+        return juce::Result::fail ("the command line could not be read");
 
-    std::vector<std::string> args;
+    arguments.clear();
 
     for (int i = 1; i < argc; ++i)
     {
@@ -124,24 +130,17 @@ std::optional<std::vector<std::string>> WindowsCommandLine::getArguments (std::s
 
         if (size == 0 && length > 0)
         {
-            problem = "argument " + std::to_string (i) + " is not valid Unicode";
             LocalFree (argv);
-            return std::nullopt;
+            return juce::Result::fail ("argument " + juce::String (i) + " is not valid Unicode");
         }
 
         std::string arg ((size_t) size, '\0');
         WideCharToMultiByte (CP_UTF8, WC_ERR_INVALID_CHARS, argv[i], length, arg.data(), size, nullptr, nullptr);
-        args.push_back (std::move (arg));
+        arguments.push_back (std::move (arg));
     }
 
     LocalFree (argv);
-    return args;
-}
-
-void WindowsCommandLine::printTextToConsoles()
-{
-    printToConsole (std::cout, STD_OUTPUT_HANDLE);
-    printToConsole (std::cerr, STD_ERROR_HANDLE);
+    return juce::Result::ok();
 }
 
 } // namespace zorta

@@ -1,0 +1,31 @@
+#include "../CommandLineStart.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+
+namespace zorta
+{
+
+juce::Result CommandLineStart::guardStandardStreams()
+{
+    std::signal (SIGPIPE, SIG_IGN);
+
+    // The framework's file stream takes descriptor 0 for "no file", and a line meant for
+    // the terminal would land in a preset. open gives the lowest free number, and those
+    // below fd are open by now.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl (fd, F_GETFD) == -1 && errno == EBADF
+             && ::open ("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
+            return juce::Result::fail ("the standard streams could not be opened on /dev/null");
+
+    return juce::Result::ok();
+}
+
+juce::Result CommandLineStart::getArguments (int argc, char* argv[], std::vector<std::string>& arguments)
+{
+    arguments.assign (argv + 1, argv + argc);
+    return juce::Result::ok();
+}
+
+} // namespace zorta

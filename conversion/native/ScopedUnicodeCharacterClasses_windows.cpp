@@ -1,0 +1,10 @@
+#include "../ScopedUnicodeCharacterClasses.h"
+
+namespace zorta
+{
+
+// Windows' character tests know Unicode letters in every locale: nothing to change.
+ScopedUnicodeCharacterClasses::ScopedUnicodeCharacterClasses()  {}
+ScopedUnicodeCharacterClasses::~ScopedUnicodeCharacterClasses() {}
+
+} // namespace zorta
