@@ -83,11 +83,18 @@ for suffix in "." " " ". ."; do
     [ $status -eq 0 ] && [ "$out" = "$(winpath "$work/Presets")\\Hall.xml" ] && [ "$(ls -d "$work/Presets"*)" = "$work/Presets" ]
     check $? "-o \"Presets$suffix\" writes into Presets, as Windows reads the name (exit $status, $out)"
 done
+# Further up the path, what Windows itself trims is trimmed (Wine reads "X.\Presets" as
+# X\Presets); what it would keep is refused before anything is made. No folder whose
+# name ends in a dot or a space is ever made.
 for inner in "X." "X " "X.. "; do
     rm -rf "$work/X"*
     out=$(run "$convert_exe" -o "$(winpath "$work/$inner")\\Presets" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
-    [ $status -eq 1 ] && [ -z "$out" ] && ! ls -d "$work/X"* >/dev/null 2>&1 && grep -q 'cannot create the folder' "$work/err"
-    check $? "-o \"$inner\\Presets\" is refused and creates nothing (exit $status, $(tr -d '\r' < "$work/err"))"
+    if [ $status -eq 0 ]; then
+        [ "$out" = "$(winpath "$work/X/Presets/Hall.xml")" ] && [ "$(ls -d "$work/X"*)" = "$work/X" ]
+    else
+        [ $status -eq 1 ] && [ -z "$out" ] && ! ls -d "$work/X"* >/dev/null 2>&1 && grep -q 'cannot create the folder' "$work/err"
+    fi
+    check $? "-o \"$inner\\Presets\" goes to X\\Presets or is refused, creating nothing (exit $status, $out$(tr -d '\r' < "$work/err"))"
 done
 # Folders so named by another system are read through names taken literally; their
 # presets go to subfolders Windows can name.
@@ -126,7 +133,7 @@ for round in 1 2 3; do
     wait $pb; rb=$?
     [ $ra -eq 0 ] && [ $rb -eq 0 ] && [ ! -s "$work/err-a" ] && [ ! -s "$work/err-b" ] \
         && [ "$(wc -l < "$work/out-a")" -eq "$count" ] && [ "$(wc -l < "$work/out-b")" -eq "$count" ]
-    check $? "round $round: both exit 0 and list every preset (exit $ra/$rb, $(head -c 300 "$work/err-a" "$work/err-b" | tr -d '\r'))"
+    check $? "round $round: both exit 0 and list every preset (exit $ra/$rb, $(cat "$work/err-a" "$work/err-b" | head -c 300 | tr -d '\r'))"
     bad=$(find "$work/shared" -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }')
     [ "$(ls "$work/shared" | wc -l)" -eq "$count" ] && [ "$bad" -eq 0 ] && [ "$(ls -A "$work/shared" | grep -c '^\.zorta-convert')" -eq 0 ]
     check $? "round $round: every preset there, complete and one converter's, nothing left ($bad not)"
