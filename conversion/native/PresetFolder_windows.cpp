@@ -177,9 +177,10 @@ void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::
 
 juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
 {
-    // Hidden like the lock until it is moved into place.
+    // Not hidden: a hidden temporary would have to be shown again before its move, one
+    // more call per preset, and the lock already tells a dead writer's leftovers apart.
     auto path = native->pathOf (folder, name);
-    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 
     if (handle == INVALID_HANDLE_VALUE)
         return failure (GetLastError());
@@ -223,13 +224,7 @@ void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
         auto handle = found->second;
         unflushed.erase (found);
 
-        // The preset must not stay hidden once moved: shown before the flush, which
-        // makes that durable too.
-        FILE_BASIC_INFO shown {};
-        shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-
-        DWORD error = SetFileInformationByHandle (handle, FileBasicInfo, &shown, sizeof (shown))
-                        && FlushFileBuffers (handle) ? 0 : GetLastError();
+        DWORD error = FlushFileBuffers (handle) ? 0 : GetLastError();
         CloseHandle (handle);
 
         if (error != 0)

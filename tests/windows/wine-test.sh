@@ -109,14 +109,18 @@ sleep 1
 DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank3000.xml")" >/dev/null 2>&1 &
 writer=$!
 for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
-hidden=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r' | grep -c '^A *H ')
+attributes=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r')
 # Its processes stop with it: a converter whose writer thread waits on the dead server
 # would otherwise wait for ever.
 kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
 left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
 [ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
-[ "$hidden" -gt 1 ]; check $? "the temporaries are hidden like the lock ($hidden hidden)"
+# The lock is hidden; a temporary is not, so that no preset is ever moved into place hidden
+# and none needs a call per preset to be shown.
+[ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.lock$')" -eq 1 ] && [ "$(echo "$attributes" | grep -c '\.tmp$')" -gt 0 ] \
+    && [ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.tmp$')" -eq 0 ]
+check $? "the lock is hidden, the temporaries are not ($(echo "$attributes" | grep -c '^A *H ') hidden)"
 DISPLAY= wineboot >/dev/null 2>&1
 run "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1; status=$?
 check $status "the next conversion into that folder runs"
