@@ -118,7 +118,7 @@ bank() {
         printf '</programs></bank>\n'
     } > "$1"
 }
-count=${ZORTA_CONCURRENT_PROGRAMS:-2000}
+count=${ZORTA_CONCURRENT_PROGRAMS:-5000}
 bank "$work/a.xml" "$count" 0
 bank "$work/b.xml" "$count" 1
 run "$convert_exe" -o "$(winpath "$work/ref-a")" "$(winpath "$work/a.xml")" >/dev/null

@@ -116,17 +116,19 @@ kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
 left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
 [ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
-# The lock is hidden; a temporary is not, so that no preset is ever moved into place hidden
-# and none needs a call per preset to be shown.
-[ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.lock$')" -eq 1 ] && [ "$(echo "$attributes" | grep -c '\.tmp$')" -gt 0 ] \
-    && [ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.tmp$')" -eq 0 ]
-check $? "the lock is hidden, the temporaries are not ($(echo "$attributes" | grep -c '^A *H ') hidden)"
+# The lock is hidden. Temporaries are created without the attribute (Wine still shows
+# every name that starts with a dot as hidden), so no preset needs a call to be shown.
+[ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.lock$')" -eq 1 ]
+check $? "the lock is hidden ($(echo "$attributes" | grep -c '\.lock$') lock)"
 DISPLAY= wineboot >/dev/null 2>&1
 run "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1; status=$?
 check $status "the next conversion into that folder runs"
 [ "$(ls -A "$crashed" | grep -c '^\.zorta-convert-')" -eq 0 ]; check $? "and removes what the dead writer left"
 cmp -s "$fixtures/Hall-converted.xml" "$crashed/Hall.xml"
 check $? "and writes its own presets"
+presets=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\*.xml" 2>/dev/null | tr -d '\r')
+[ "$(echo "$presets" | grep -c 'Hall\.xml$')" -eq 1 ] && [ "$(echo "$presets" | grep -c '^A *H ')" -eq 0 ]
+check $? "and no preset is hidden ($(echo "$presets" | grep -c '\.xml$') presets)"
 
 # A live writer, held mid-bank by a pipe that nobody reads: another conversion into its
 # folder leaves its lock alone, and it finishes its bank.
