@@ -89,7 +89,10 @@ ConversionRun::~ConversionRun()
 
 bool ConversionRun::isPresetFile (const juce::File& file)
 {
-    return file.existsAsFile() && hasXmlExtension (file.getFileName().toStdString());
+    // Asked the way inputs are read (on Windows, aux.xml is a file, not a device).
+    juce::String reason;
+    return InputListing::kindOf (file.getFullPathName().toStdString(), reason) == Kind::file
+             && hasXmlExtension (file.getFileName().toStdString());
 }
 
 void ConversionRun::fail (const std::string& path, const juce::String& title, const juce::String& message)

@@ -1,7 +1,8 @@
 #include "InputListing.h"
 
 #if JUCE_WINDOWS
- #include <windows.h>
+ #include "native/WindowsHeaders.h"
+ #include "native/WindowsPaths.h"
 #else
  #include <cerrno>
  #include <climits>
@@ -23,63 +24,59 @@ bool isValidName (const std::string& name)
 }
 
 #if JUCE_WINDOWS
-// Windows resolves ".." in a path by its text, as the framework's File does, and hands
-// out names as UTF-16, which always convert.
-namespace
-{
-    Kind kindOfFile (const juce::File& path)
-    {
-        if (path.isDirectory())      return path.isSymbolicLink() ? Kind::folderLink : Kind::folder;
-        if (path.existsAsFile())     return Kind::file;
-        return path.exists() ? Kind::other : Kind::missing;
-    }
-}
-
+// A typed path is resolved once, as Win32 resolves it; from then on everything is reached
+// through the "\\?\" form of that path, so that what is checked is what is read, and a
+// file named aux.xml is a file. Names come as UTF-16, which always convert.
 Kind kindOf (const std::string& typed, juce::String& reason)
 {
     auto text = juce::String::fromUTF8 (typed.data(), (int) typed.size());
+    auto full = WindowsPaths::fullPath (text, reason);
 
-    if (::GetFileAttributesW (text.toWideCharPointer()) == INVALID_FILE_ATTRIBUTES)
+    if (full.isEmpty())
+        return Kind::missing;
+
+    // A device named as one ("\\.\COM1") is never opened.
+    if (full.startsWith ("\\\\.\\"))
+        return Kind::other;
+
+    auto found = WindowsPaths::attributesOf (full);
+
+    if (! found.exists)
     {
-        wchar_t message[512] = {};
-        ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ::GetLastError(),
-                          0, message, (DWORD) juce::numElementsInArray (message), nullptr);
-        reason = juce::String (message).trimEnd().trimCharactersAtEnd (".");
+        reason = found.reason;
         return Kind::missing;
     }
 
-    return kindOfFile (resolve (typed, reason));
+    if (found.isFolder)
+        return found.isLink ? Kind::folderLink : Kind::folder;
+
+    // "bank.xml\" names no file.
+    if (text.endsWithChar ('\\') || text.endsWithChar ('/'))
+    {
+        reason = WindowsPaths::systemError (ERROR_DIRECTORY);
+        return Kind::missing;
+    }
+
+    return Kind::file;
 }
 
 juce::File resolve (const std::string& typed, juce::String& problem)
 {
-    auto text = juce::String::fromUTF8 (typed.data(), (int) typed.size());
-
-    if (juce::File::isAbsolutePath (text))
-        return juce::File (text);
-
-    if (text.startsWithChar ('~'))
-        text = ".\\" + text;
-
-    juce::ignoreUnused (problem);
-    return juce::File::getCurrentWorkingDirectory().getChildFile (text);
+    auto full = WindowsPaths::fullPath (juce::String::fromUTF8 (typed.data(), (int) typed.size()), problem);
+    return full.isEmpty() ? juce::File() : juce::File (full);
 }
 
 bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& problem)
 {
-    if (! folder.isDirectory())
+    auto listed = WindowsPaths::listFolder (folder, [&] (const juce::String& name, bool isFolder, bool isLink)
     {
-        problem = "cannot read the folder";
-        return false;
-    }
+        entries.push_back ({ name.toStdString(), true, isFolder ? (isLink ? Kind::folderLink : Kind::folder) : Kind::file });
+    });
 
-    for (auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-    {
-        auto f = entry.getFile();
-        entries.push_back ({ f.getFileName().toStdString(), true, kindOfFile (f) });
-    }
+    if (listed.failed())
+        problem = "cannot read the folder: " + listed.getErrorMessage();
 
-    return true;
+    return listed.wasOk();
 }
 #else
 namespace

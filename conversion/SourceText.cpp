@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+ #include "native/WindowsPaths.h"
+#else
  #include <cerrno>
  #include <fcntl.h>
  #include <sys/stat.h>
@@ -176,13 +178,15 @@ namespace
 juce::String readSourceText (const juce::File& file)
 {
    #if JUCE_WINDOWS
-    juce::FileInputStream in (file);
+    // Opened through the path form that names no device: aux.xml is read as the file it
+    // is, and only a file on a disk is read.
+    WindowsPaths::InputFile in (file);
 
-    if (in.failedToOpen())
+    if (! in.opened())
         return {};
 
     return readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                          in.getTotalLength());
+                          in.getSize());
    #else
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
     // a named pipe after it was listed would hang the run. Only a regular file is read,

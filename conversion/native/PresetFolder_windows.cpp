@@ -1,6 +1,7 @@
 #include "PresetFolder.h"
 
 #include "WindowsHeaders.h"
+#include "WindowsPaths.h"
 
 #include <map>
 
@@ -9,32 +10,8 @@ namespace zorta
 
 namespace
 {
-    /** Win32 paths without the 260-character limit. */
-    std::wstring extendedPath (const juce::String& path)
-    {
-        auto full = juce::File (path).getFullPathName().replaceCharacter ('/', '\\');
-
-        if (full.startsWith ("\\\\?\\"))
-            return full.toWideCharPointer();
-
-        if (full.startsWith ("\\\\"))
-            return (juce::String ("\\\\?\\UNC\\") + full.substring (2)).toWideCharPointer();
-
-        return (juce::String ("\\\\?\\") + full).toWideCharPointer();
-    }
-
-    juce::String systemError (DWORD error)
-    {
-        wchar_t* text = nullptr;
-
-        FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                        nullptr, error, 0, (LPWSTR) &text, 0, nullptr);
-
-        // The system's text ends in a line end: a reason is one line.
-        juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
-        LocalFree (text);
-        return result.trimCharactersAtEnd (".");
-    }
+    using WindowsPaths::extendedPath;
+    using WindowsPaths::systemError;
 
     juce::Result failure (DWORD error)
     {
@@ -71,7 +48,7 @@ struct PresetFolder::Native
 
     std::wstring pathOf (const juce::File& folder, const juce::String& name) const
     {
-        return extendedPath (folder.getFullPathName() + juce::File::getSeparatorString() + name);
+        return extendedPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
     }
 };
 
@@ -114,16 +91,30 @@ size_t PresetFolder::maxOpenAtOnce (size_t upTo)
 
 juce::Result PresetFolder::open()
 {
-    // The missing folders of the path, innermost first.
+    // The missing folders of the path, innermost first, each looked at through the path
+    // form that is taken literally.
     juce::Array<juce::File> missing;
+    auto existing = folder;
+    auto found = WindowsPaths::attributesOf (existing.getFullPathName());
 
-    for (auto f = folder; ! f.exists() && f.getParentDirectory() != f; f = f.getParentDirectory())
-        missing.add (f);
+    for (; ! found.exists && existing.getParentDirectory() != existing; found = WindowsPaths::attributesOf (existing.getFullPathName()))
+    {
+        missing.add (existing);
+        existing = existing.getParentDirectory();
+    }
 
-    auto existing = missing.isEmpty() ? folder : missing.getLast().getParentDirectory();
+    if (! found.exists)
+        return juce::Result::fail ("cannot create the folder \"" + folder.getFullPathName() + "\": " + found.reason);
 
-    if (existing.exists() && ! existing.isDirectory())
+    if (! found.isFolder)
         return juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder");
+
+    // Everywhere else Windows drops the dots and spaces that end a name: a folder made with
+    // them could not be opened by its name. Refused before anything is made.
+    for (auto& f : missing)
+        if (f.getFileName().endsWithChar ('.') || f.getFileName().endsWithChar (' '))
+            return juce::Result::fail ("cannot create the folder \"" + f.getFullPathName()
+                                         + "\": Windows does not keep the dots or spaces at the end of a name");
 
     // Each made in turn, so that the message names the one that could not be.
     for (int i = missing.size(); --i >= 0;)
@@ -135,8 +126,9 @@ juce::Result PresetFolder::open()
                                          + systemError (error));
     }
 
-    return folder.isDirectory() ? juce::Result::ok()
-                                : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
+    return WindowsPaths::attributesOf (folder.getFullPathName()).isFolder
+             ? juce::Result::ok()
+             : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
 juce::Result PresetFolder::lock (const juce::String& lockName)
@@ -160,8 +152,13 @@ std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
 {
     std::vector<std::string> names;
 
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, juce::String (prefix) + "*"))
-        names.push_back (f.getFileName().toStdString());
+    auto start = juce::String (prefix);
+
+    WindowsPaths::listFolder (folder, [&] (const juce::String& name, bool isFolder, bool)
+    {
+        if (! isFolder && name.startsWith (start))
+            names.push_back (name.toStdString());
+    });
 
     return names;
 }
@@ -180,9 +177,10 @@ void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::
 
 juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
 {
-    // Hidden like the lock until it is moved into place.
+    // Not hidden: a hidden temporary would have to be shown again before its move, one
+    // more call per preset, and the lock already tells a dead writer's leftovers apart.
     auto path = native->pathOf (folder, name);
-    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    auto handle = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 
     if (handle == INVALID_HANDLE_VALUE)
         return failure (GetLastError());
@@ -226,13 +224,7 @@ void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
         auto handle = found->second;
         unflushed.erase (found);
 
-        // The preset must not stay hidden once moved: shown before the flush, which
-        // makes that durable too.
-        FILE_BASIC_INFO shown {};
-        shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-
-        DWORD error = SetFileInformationByHandle (handle, FileBasicInfo, &shown, sizeof (shown))
-                        && FlushFileBuffers (handle) ? 0 : GetLastError();
+        DWORD error = FlushFileBuffers (handle) ? 0 : GetLastError();
         CloseHandle (handle);
 
         if (error != 0)
@@ -245,13 +237,34 @@ juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::
     auto source = native->pathOf (folder, temporary);
     auto targetPath = native->pathOf (folder, target);
 
-    if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return juce::Result::ok();
+    // Windows refuses to replace a file that anyone holds open, even one opened with every
+    // sharing flag, as another converter's identity check holds this target for a moment:
+    // such a refusal is tried again for a while. A file that cannot be replaced at all
+    // (read-only, a folder) fails at once.
+    DWORD error = 0;
 
-    auto error = GetLastError();
+    for (DWORD waited = 0, wait = 1;; waited += wait, wait = juce::jmin<DWORD> (wait * 2, 50))
+    {
+        if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return juce::Result::ok();
+
+        error = GetLastError();
+
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waited >= 2000)
+            break;
+
+        auto attributes = GetFileAttributesW (targetPath.c_str());
+
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+            break;
+
+        Sleep (wait);
+    }
+
     DeleteFileW (source.c_str());
 
-    return folder.getChildFile (target).isDirectory() ? juce::Result::fail (folderInTheWay) : failure (error);
+    return WindowsPaths::attributesOf (juce::File::addTrailingSeparator (folder.getFullPathName()) + target).isFolder
+             ? juce::Result::fail (folderInTheWay) : failure (error);
 }
 
 void PresetFolder::remove (const juce::String& name)

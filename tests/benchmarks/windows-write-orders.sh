@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures, under Wine, the orders in which the Windows writer can make a bank's presets
 # durable, beside the same orders as a Linux program (Wine's share is the difference),
-# and zorta-convert.exe converting a bank of as many programs. Each figure is the median
+# and zorta-convert.exe converting a bank of as many programs, and a library of as many
+# programs (files of 5 programs each, in one folder). Each figure is the median
 # of ROUNDS runs, taken in turns so that every configuration meets the same load.
 #
 # usage: windows-write-orders.sh WRITE_ORDERS WRITE_ORDERS_EXE ZORTA_CONVERT_EXE [COUNT [ROUNDS [OTHER_ZORTA_CONVERT_EXE]]]
@@ -19,6 +20,18 @@ winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 awk -v n="$count" 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
     for (i = 1; i <= n; i++) printf "<program><name value=\"P%d\"/><modules><module><parameters><EarlyLR value=\"0.75\"/></parameters></module></modules></program>\n", i;
     print "</programs></VelmontReverbBank>" }' > "$work/bank.xml"
+
+# The library: the same number of programs, 5 to a file, named apart.
+mkdir -p "$work/library"
+awk -v n="$count" -v dir="$work/library" 'BEGIN {
+    for (f = 0; f * 5 < n; f++) {
+        file = sprintf ("%s/f%05d.xml", dir, f)
+        print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>" > file
+        for (i = f * 5 + 1; i <= f * 5 + 5 && i <= n; i++)
+            printf "<program><name value=\"P%d\"/><modules><module><parameters><EarlyLR value=\"0.75\"/></parameters></module></modules></program>\n", i > file
+        print "</programs></VelmontReverbBank>" > file
+        close (file)
+    } }'
 
 # Milliseconds of a whole command, process start included, into a fresh folder.
 timed()   # timed NAME COMMAND...
@@ -39,7 +52,11 @@ for round in $(seq 1 "$rounds"); do
         timed "wine-$order" wine "$windows" "$(winpath "$work/out")" "$count" "$order"
     done
     timed "zorta-convert.exe" wine "$convert" -o "$(winpath "$work/out")" "$(winpath "$work/bank.xml")"
-    [ -n "$other" ] && timed "other-zorta-convert.exe" wine "$other" -o "$(winpath "$work/out")" "$(winpath "$work/bank.xml")"
+    timed "zorta-convert.exe-library" wine "$convert" -o "$(winpath "$work/out")" "$(winpath "$work/library")"
+    if [ -n "$other" ]; then
+        timed "other-zorta-convert.exe" wine "$other" -o "$(winpath "$work/out")" "$(winpath "$work/bank.xml")"
+        timed "other-zorta-convert.exe-library" wine "$other" -o "$(winpath "$work/out")" "$(winpath "$work/library")"
+    fi
     echo "round $round done" >&2
 done
 
@@ -47,7 +64,8 @@ median() { grep "^$1 " "$work/times" | awk '{ print $2 }' | sort -n | awk '{ v[N
 raw() { grep "^$1 " "$work/times" | awk '{ printf "%s ", $2 }'; }
 floor=$(median wine-batch)
 printf '%-26s %10s %8s   %s\n' "$count files" "median ms" "/floor" "runs (ms)"
-for name in linux-plain linux-each linux-batch wine-plain wine-each wine-batch zorta-convert.exe other-zorta-convert.exe; do
+for name in linux-plain linux-each linux-batch wine-plain wine-each wine-batch zorta-convert.exe zorta-convert.exe-library \
+            other-zorta-convert.exe other-zorta-convert.exe-library; do
     grep -q "^$name " "$work/times" || continue
     m=$(median "$name")
     printf '%-26s %10s %8s   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$(raw "$name")"

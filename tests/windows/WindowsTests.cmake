@@ -27,3 +27,9 @@ add_test(NAME windows_end_to_end
                       $<TARGET_FILE:zorta-convert> $<TARGET_FILE:ZortaPresetConverter> ${CMAKE_CURRENT_BINARY_DIR}/wine-shots
                       "${ZORTA_LINUX_CONVERTER}")
 set_tests_properties(windows_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 400)
+
+# What Windows does to names (spellings of an input, device names, trailing dots and
+# spaces) and two converters at once, each in a prefix of its own.
+add_test(NAME windows_paths
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows-paths-test.sh $<TARGET_FILE:zorta-convert>)
+set_tests_properties(windows_paths PROPERTIES TIMEOUT 1200)

@@ -109,20 +109,26 @@ sleep 1
 DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank3000.xml")" >/dev/null 2>&1 &
 writer=$!
 for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
-hidden=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r' | grep -c '^A *H ')
+attributes=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r')
 # Its processes stop with it: a converter whose writer thread waits on the dead server
 # would otherwise wait for ever.
 kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
 left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
 [ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
-[ "$hidden" -gt 1 ]; check $? "the temporaries are hidden like the lock ($hidden hidden)"
+# The lock is hidden. Temporaries are created without the attribute (Wine still shows
+# every name that starts with a dot as hidden), so no preset needs a call to be shown.
+[ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.lock$')" -eq 1 ]
+check $? "the lock is hidden ($(echo "$attributes" | grep -c '\.lock$') lock)"
 DISPLAY= wineboot >/dev/null 2>&1
 run "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1; status=$?
 check $status "the next conversion into that folder runs"
 [ "$(ls -A "$crashed" | grep -c '^\.zorta-convert-')" -eq 0 ]; check $? "and removes what the dead writer left"
 cmp -s "$fixtures/Hall-converted.xml" "$crashed/Hall.xml"
 check $? "and writes its own presets"
+presets=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\*.xml" 2>/dev/null | tr -d '\r')
+[ "$(echo "$presets" | grep -c 'Hall\.xml$')" -eq 1 ] && [ "$(echo "$presets" | grep -c '^A *H ')" -eq 0 ]
+check $? "and no preset is hidden ($(echo "$presets" | grep -c '\.xml$') presets)"
 
 # A live writer, held mid-bank by a pipe that nobody reads: another conversion into its
 # folder leaves its lock alone, and it finishes its bank.

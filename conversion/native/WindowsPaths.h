@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <string>
+
+/*  Paths on Windows, read the way the system reads them, and files reached only through
+    the path form that never names a device.
+
+    A path typed by the user is resolved once, the way Win32 resolves it (fullPath);
+    from then on every call reaches the file through "\\?\" and that full path
+    (extendedPath), which the system takes literally. So what the identity check opens
+    is what the reader reads and what a preset's move replaces, and a file named
+    aux.xml or com1.xml is the file it is, not a device.
+
+    Windows only: implemented in native/WindowsPaths_windows.cpp.
+*/
+
+namespace zorta::WindowsPaths
+{
+
+/** The full path Win32 makes of what a user typed: relative to the working folder (or,
+    for "Z:name", to that drive's), "." and ".." taken by their text, and the trailing
+    dots and spaces of the last name dropped, as the system drops them. Unlike Win32, a
+    last name that spells a device (aux.xml, CON) stays a file name. A path that starts
+    with "\\?\" is taken as it is. Empty, with the system's reason, when the text names
+    no path.
+*/
+juce::String fullPath (const juce::String& typed, juce::String& problem);
+
+/** The "\\?\" form of a full path: taken literally, without the 260-character limit,
+    and never mapped to a device. A trailing separator is kept.
+*/
+std::wstring extendedPath (const juce::String& fullPath);
+
+/** The system's text for an error code, in one line without a final dot. */
+juce::String systemError (unsigned long error);
+
+/** What a full path names, reached through its extended form. */
+struct Attributes
+{
+    bool exists = false, isFolder = false, isLink = false;
+    juce::String reason;    // why it cannot be reached, when it does not exist
+};
+
+Attributes attributesOf (const juce::String& fullPath);
+
+/** Calls found for every entry of a folder (not "." or ".."), listed through its extended
+    path, with what the listing says of it: no entry is opened to learn its kind.
+*/
+juce::Result listFolder (const juce::File& folder,
+                         const std::function<void (const juce::String& name, bool isFolder, bool isLink)>& found);
+
+/** An existing regular file opened for reading through its extended path: never a
+    device, a pipe or a folder. It shares reading, writing and deleting, so that it never
+    makes another program's move over it fail for long.
+*/
+class InputFile
+{
+public:
+    explicit InputFile (const juce::File&);
+    ~InputFile();
+
+    bool opened() const noexcept            { return handle != nullptr; }
+    juce::int64 getSize() const noexcept    { return size; }
+
+    /** Bytes read into destination: 0 at the end, -1 on an error. */
+    int read (char* destination, int numBytes);
+
+private:
+    void* handle = nullptr;
+    juce::int64 size = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (InputFile)
+};
+
+} // namespace zorta::WindowsPaths

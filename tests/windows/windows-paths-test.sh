@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# zorta-convert.exe under Wine, in a prefix of its own, against what Windows does to a
+# name: an input spelled otherwise (trailing dots and spaces, "." and "..", a
+# drive-relative or a short name) is never replaced by its own preset; files named as
+# devices are read as files; output folder names are taken as Windows reads them; and
+# two converters at once write into one folder.
+#
+# usage: windows-paths-test.sh ZORTA_CONVERT_EXE
+set -u
+convert_exe=$(realpath "$1")
+
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../fixtures"
+source "$here/../lib/x-session.sh"
+cleanup_more() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null; }
+
+export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+mkdir -p "$HOME"
+DISPLAY= wineboot --init >/dev/null 2>&1
+
+# A run that hangs fails its check instead of the whole test.
+run() { DISPLAY= timeout 120 wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+
+# preset FILE PROGRAM: a one-program bank.
+preset() { sed "s/\"Hall\"/\"$2\"/" "$fixtures/hall.xml" > "$1"; }
+
+#------------------------------------------------------------------------------
+echo "== an input is never replaced, whatever its spelling"
+# D/Hall.xml holds a program named Hall: converted into D, its preset's target is the
+# bank itself. Each spelling is typed in the folder given beside it.
+mkdir -p "$work/D/sub"
+preset "$work/D/Long Hall Name.xml" "Long Hall Name"
+short=$(cd "$work/D" && DISPLAY= wine cmd /c 'dir /x' 2>/dev/null | tr -d '\r' | awk '/ Long Hall Name\.xml$/ { print $(NF - 3) }')
+[ -n "$short" ] && [ "$short" != "Long Hall Name.xml" ]; check $? "Wine gives the bank a short name ($short)"
+
+while IFS='|' read -r label cwd typed; do
+    cp "$fixtures/hall.xml" "$work/D/Hall.xml"
+    cp "$work/D/Long Hall Name.xml" "$work/long.before"
+    out=$(cd "$work/$cwd" && run "$convert_exe" -o "$(winpath "$work/D")" "$typed" 2>"$work/err"); status=$?
+    [ $status -eq 1 ] && [ -z "$out" ] && grep -q 'an input is never replaced' "$work/err" \
+        && cmp -s "$fixtures/hall.xml" "$work/D/Hall.xml" && cmp -s "$work/long.before" "$work/D/Long Hall Name.xml"
+    check $? "$label: refused, the bank kept (exit $status, $(tr -d '\r' < "$work/err"))"
+done <<EOF
+as typed plainly|.|D\\Hall.xml
+a trailing dot|.|D\\Hall.xml.
+a trailing space|.|D\\Hall.xml 
+dots and spaces|.|D\\Hall.xml. .
+a "." step and a trailing dot|.|D\\.\\Hall.xml.
+a ".." step|.|D\\sub\\..\\Hall.xml
+a ".." step through a missing folder|.|D\\missing\\..\\Hall.xml
+forward slashes|.|D/./Hall.xml
+drive-relative, typed inside D|D|Z:Hall.xml
+drive-relative with a trailing dot|D|Z:Hall.xml.
+the short name|D|$short
+the short name with a trailing dot|D|$short.
+EOF
+
+#------------------------------------------------------------------------------
+echo "== files named as devices are files"
+mkdir -p "$work/devices"
+for name in aux com1 CON nul lpt1; do
+    preset "$work/devices/$name.xml" "From $name"
+done
+for name in aux com1 CON nul lpt1; do
+    out=$(run "$convert_exe" -o "$(winpath "$work/from-$name")" "$(winpath "$work/devices/$name.xml")" 2>"$work/err"); status=$?
+    [ $status -eq 0 ] && [ -f "$work/from-$name/From $name.xml" ]
+    check $? "$name.xml alone is read as the file it is (exit $status, $(tr -d '\r' < "$work/err"))"
+done
+out=$(cd "$work/devices" && run "$convert_exe" -o "$(winpath "$work/from-typed")" aux.xml 2>"$work/err"); status=$?
+[ $status -eq 0 ] && [ -f "$work/from-typed/From aux.xml" ]
+check $? "aux.xml typed in its folder is read as the file it is (exit $status, $(tr -d '\r' < "$work/err"))"
+out=$(run "$convert_exe" -o "$(winpath "$work/from-folder")" "$(winpath "$work/devices")" 2>"$work/err"); status=$?
+[ $status -eq 0 ] && [ "$(ls "$work/from-folder" | wc -l)" -eq 5 ]
+check $? "a folder of them converts every one, without hanging (exit $status, $(ls "$work/from-folder" 2>/dev/null | wc -l) presets)"
+
+#------------------------------------------------------------------------------
+echo "== output folders as Windows reads their names"
+cp "$fixtures/hall.xml" "$work/hall.xml"
+for suffix in "." " " ". ."; do
+    rm -rf "$work/Presets"*
+    out=$(run "$convert_exe" -o "$(winpath "$work/Presets")$suffix" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
+    [ $status -eq 0 ] && [ "$out" = "$(winpath "$work/Presets")\\Hall.xml" ] && [ "$(ls -d "$work/Presets"*)" = "$work/Presets" ]
+    check $? "-o \"Presets$suffix\" writes into Presets, as Windows reads the name (exit $status, $out)"
+done
+# Further up the path, what Windows itself trims is trimmed (Wine reads "X.\Presets" as
+# X\Presets); what it would keep is refused before anything is made. No folder whose
+# name ends in a dot or a space is ever made.
+for inner in "X." "X " "X.. "; do
+    rm -rf "$work/X"*
+    out=$(run "$convert_exe" -o "$(winpath "$work/$inner")\\Presets" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
+    if [ $status -eq 0 ]; then
+        [ "$out" = "$(winpath "$work/X/Presets/Hall.xml")" ] && [ "$(ls -d "$work/X"*)" = "$work/X" ]
+    else
+        [ $status -eq 1 ] && [ -z "$out" ] && ! ls -d "$work/X"* >/dev/null 2>&1 && grep -q 'cannot create the folder' "$work/err"
+    fi
+    check $? "-o \"$inner\\Presets\" goes to X\\Presets or is refused, creating nothing (exit $status, $out$(tr -d '\r' < "$work/err"))"
+done
+# Folders so named by another system are read through names taken literally; their
+# presets go to subfolders Windows can name.
+mkdir -p "$work/library/Halls." "$work/library/Rooms "
+cp "$fixtures/hall.xml" "$work/library/Halls./a.xml"
+preset "$work/library/Rooms /b.xml" "Room"
+out=$(run "$convert_exe" -r -o "$(winpath "$work/mirrored")" "$(winpath "$work/library")" 2>"$work/err"); status=$?
+[ $status -eq 0 ] && cmp -s "$fixtures/Hall-converted.xml" "$work/mirrored/Halls_/Hall.xml" && [ -f "$work/mirrored/Rooms_/Room.xml" ] \
+    && [ "$(ls "$work/mirrored" | tr '\n' '|')" = "Halls_|Rooms_|" ]
+check $? "subfolders \"Halls.\" and \"Rooms \" are read and mirrored as Halls_ and Rooms_ (exit $status, $(tr -d '\r' < "$work/err"))"
+
+#------------------------------------------------------------------------------
+echo "== two converters at once into one folder"
+# bank FILE COUNT VALUE: COUNT programs named P0, P1, ... with one parameter.
+bank() {
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<bank><info creator="Velmont Reverb"/><programs>\n'
+        for ((i = 0; i < $2; i++)); do
+            printf '<program><name value="P%d"/><modules><module><parameters><EQBass v="%s"/></parameters></module></modules></program>\n' "$i" "$3"
+        done
+        printf '</programs></bank>\n'
+    } > "$1"
+}
+count=${ZORTA_CONCURRENT_PROGRAMS:-5000}
+bank "$work/a.xml" "$count" 0
+bank "$work/b.xml" "$count" 1
+run "$convert_exe" -o "$(winpath "$work/ref-a")" "$(winpath "$work/a.xml")" >/dev/null
+run "$convert_exe" -o "$(winpath "$work/ref-b")" "$(winpath "$work/b.xml")" >/dev/null
+a=$(md5sum < "$work/ref-a/P0.xml" | cut -d' ' -f1)
+b=$(md5sum < "$work/ref-b/P0.xml" | cut -d' ' -f1)
+[ "$a" != "$b" ]; check $? "the two banks convert differently"
+for round in 1 2 3; do
+    DISPLAY= timeout 600 wine "$convert_exe" -o "$(winpath "$work/shared")" "$(winpath "$work/a.xml")" >"$work/out-a" 2>"$work/err-a" & pa=$!
+    DISPLAY= timeout 600 wine "$convert_exe" -o "$(winpath "$work/shared")" "$(winpath "$work/b.xml")" >"$work/out-b" 2>"$work/err-b" & pb=$!
+    wait $pa; ra=$?
+    wait $pb; rb=$?
+    [ $ra -eq 0 ] && [ $rb -eq 0 ] && [ ! -s "$work/err-a" ] && [ ! -s "$work/err-b" ] \
+        && [ "$(wc -l < "$work/out-a")" -eq "$count" ] && [ "$(wc -l < "$work/out-b")" -eq "$count" ]
+    check $? "round $round: both exit 0 and list every preset (exit $ra/$rb, $(cat "$work/err-a" "$work/err-b" | head -c 300 | tr -d '\r'))"
+    bad=$(find "$work/shared" -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }')
+    [ "$(ls "$work/shared" | wc -l)" -eq "$count" ] && [ "$bad" -eq 0 ] && [ "$(ls -A "$work/shared" | grep -c '^\.zorta-convert')" -eq 0 ]
+    check $? "round $round: every preset there, complete and one converter's, nothing left ($bad not)"
+done
+
+report
