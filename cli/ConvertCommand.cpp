@@ -4,6 +4,7 @@
 #include "ConversionRun.h"
 #include "ConvertedPreset.h"
 #include "InputListing.h"
+#include "StopRequest.h"
 
 namespace zorta
 {
@@ -65,7 +66,17 @@ namespace
             for (auto& path : paths)
                 conversion.addPath (path);
 
+            // A stop asked for (Ctrl+C) ends the run once what it converted is written.
+            conversion.shouldStop = [] { return StopRequest::received() != 0; };
             conversion.convertAll();
+
+            if (conversion.wasStopped())
+            {
+                err << "zorta-convert: stopped: the presets listed were written, the other files not converted" << std::endl;
+                finish (status);
+                return 128 + StopRequest::received();
+            }
+
             return finish (status);
         }
 

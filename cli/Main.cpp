@@ -1,4 +1,5 @@
 #include "ConvertCommand.h"
+#include "StopRequest.h"
 
 #if JUCE_WINDOWS
  #include "WindowsCommandLine.h"
@@ -67,6 +68,9 @@ int main (int argc, char* argv[])
 
     if (! args)
         return 2;
+
+    // Ctrl+C lets the batch in flight finish and releases the locks.
+    zorta::StopRequest::install();
 
     auto status = zorta::runConvertCommand (*args, std::cout, std::cerr);
 

@@ -65,9 +65,22 @@ namespace
     }
 
     /** Programs converted at a time: enough to share between the cores, few enough to
-        keep the disk busy from the start.
+        keep the disk busy from the start. Their trees and presets are held at once, so
+        a step also ends once its programs' texts reach maxBytesPerStep (at least one
+        program): large programs are converted a few at a time.
     */
     constexpr size_t programsPerStep = 256;
+    constexpr size_t maxBytesPerStep = 2 * 1024 * 1024;
+
+    size_t endOfStep (const SourcePreset& source, size_t begin)
+    {
+        auto end = begin;
+
+        for (size_t bytes = 0; end < source.getNumPrograms() && end - begin < programsPerStep && bytes < maxBytesPerStep; ++end)
+            bytes += source.getProgramSize (end);
+
+        return end;
+    }
 }
 
 /** A file whose presets are not all written yet. */
@@ -156,6 +169,7 @@ void ConversionRun::addInput (Input input)
 */
 void ConversionRun::addFolder (const juce::File& top)
 {
+
     struct Found
     {
         juce::File folder, outputFolder;
@@ -231,7 +245,11 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
         if (entry.kind == Kind::folder)
-            subfolders.add (name);
+        {
+            // The output folder inside the library holds presets, not inputs.
+            if (! isOutputFolder (childFileOf (folder, name)))
+                subfolders.add (name);
+        }
         else
             files.push_back (childFileOf (folder, name));
     }
@@ -239,12 +257,22 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
     return files;
 }
 
+bool ConversionRun::isOutputFolder (const juce::File& folder)
+{
+    // Asked again until the output folder exists: another converter may make it while
+    // this one walks.
+    if (! outputIdentity.known)
+        outputIdentity = FileIdentity::of (options.outputFolder);
+
+    return outputIdentity.known && FileIdentity::of (folder) == outputIdentity;
+}
+
 //==============================================================================
 bool ConversionRun::convertAll()
 {
     pending.resize (inputs.size());
 
-    for (size_t i = 0; i < inputs.size(); ++i)
+    for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
         convert (i);
 
     if (writer != nullptr)
@@ -270,9 +298,10 @@ void ConversionRun::convert (size_t index)
     auto& file = *pending[index];
     file.numPrograms = numPrograms;
 
-    for (size_t begin = 0; begin < numPrograms; begin += programsPerStep)
+    for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
-        auto converted = convertPrograms (*source, begin, juce::jmin (numPrograms, begin + programsPerStep));
+        end = endOfStep (*source, begin);
+        auto converted = convertPrograms (*source, begin, end);
 
         for (auto& program : converted)
         {
@@ -284,9 +313,7 @@ void ConversionRun::convert (size_t index)
             }
             else if (options.dryRun)
             {
-                noteOutcome (index, target, protectedFiles.count (FileIdentity::ofEntry (target)) > 0
-                                              ? juce::Result::fail (PresetFolderWriter::protectedReason)
-                                              : juce::Result::ok());
+                noteOutcome (index, target, dryRunOutcome (input.outputFolder, target));
             }
             else
             {
@@ -307,6 +334,58 @@ void ConversionRun::convert (size_t index)
 
     if (file.outstanding == 0)
         finishFile (index);
+}
+
+/** What the writer would make of a preset, where the file system decides it already,
+    with the writer's own messages: a file where the output folder or one of its parents
+    should be, a folder in the way of the preset, an input of the run at its name.
+*/
+juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce::File& target)
+{
+    auto known = dryRunFolders.find (folder.getFullPathName());
+
+    if (known == dryRunFolders.end())
+    {
+        // The nearest part of the path that exists must be a folder: the rest is made.
+        auto result = juce::Result::ok();
+
+        for (auto f = folder; f.getParentDirectory() != f; f = f.getParentDirectory())
+        {
+            if (f.isDirectory())
+                break;
+
+            if (f.exists())
+            {
+                result = juce::Result::fail ("\"" + f.getFullPathName() + "\" is not a folder");
+                break;
+            }
+        }
+
+        known = dryRunFolders.emplace (folder.getFullPathName(), result).first;
+    }
+
+    if (known->second.failed())
+        return known->second;
+
+    // A move replaces a link or a file, never a folder.
+    if (target.isDirectory() && ! target.isSymbolicLink())
+        return juce::Result::fail (PresetFolder::folderInTheWay);
+
+    if (protectedFiles.count (FileIdentity::ofEntry (target)) > 0)
+        return juce::Result::fail (PresetFolderWriter::protectedReason);
+
+    return juce::Result::ok();
+}
+
+bool ConversionRun::stopRequested()
+{
+    if (! stopped && shouldStop != nullptr && shouldStop())
+    {
+        stopped = true;
+        allConverted = false;
+    }
+
+    return stopped;
 }
 
 void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result)

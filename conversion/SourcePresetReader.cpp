@@ -90,10 +90,12 @@ namespace
 std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::String& title, juce::String& message)
 {
     std::unique_ptr<SourcePreset> source (new SourcePreset());
-    source->text = readSourceText (file);
+    juce::String tooLarge;
+    source->text = readSourceText (file, tooLarge);
 
     MarkupOutline outline;
-    auto check = source->text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (source->text, outline);
+    auto check = source->text.isNotEmpty() ? checkMarkup (source->text, outline)
+               : juce::Result::fail (tooLarge.isNotEmpty() ? tooLarge : juce::String (notPresetFileMessage));
 
     // The parser rejects a document whose root is never closed.
     if (check.wasOk() && ! outline.complete)

@@ -1,5 +1,6 @@
 #include "SourceText.h"
 
+#include <cstring>
 #include <vector>
 
 #if ! JUCE_WINDOWS
@@ -14,9 +15,6 @@ namespace zorta
 
 namespace
 {
-    // Far beyond the largest preset bank anyone keeps, small enough to hold in memory.
-    constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
-
     /** Decodes UTF-8 strictly: only the shortest form of each character, no surrogates,
         nothing above U+10FFFF, no sequence cut short. Returns false for anything else.
     */
@@ -116,6 +114,11 @@ juce::String decodeSourceText (const void* bytes, size_t size)
         size -= 3;
     }
 
+    // The text ends at its first NUL for the parser: the encoding is decided on the
+    // bytes it reads, never on those after.
+    if (auto* nul = std::memchr (data, 0, size))
+        size = (size_t) (static_cast<const juce::uint8*> (nul) - data);
+
     // The framework's String (start, end) reads the first byte even when the range is
     // empty: a file of nothing but a byte-order mark would be read past its end.
     if (size == 0)
@@ -142,7 +145,7 @@ namespace
         limit. expectedSize (or -1) only sizes the first block.
     */
     template <typename ReadFunction>
-    juce::String readAllWithin (ReadFunction&& read, juce::int64 expectedSize)
+    juce::String readAllWithin (ReadFunction&& read, juce::int64 expectedSize, bool& tooLarge)
     {
         // Reading one byte past the limit tells a file at the limit from a larger one,
         // and keeps a file that grows while it is read from being read forever. The block
@@ -166,7 +169,10 @@ namespace
             size += (size_t) numRead;
 
             if (size >= limit)
+            {
+                tooLarge = true;
                 return {};
+            }
         }
 
         return decodeSourceText (data.getData(), size);
@@ -175,14 +181,23 @@ namespace
 
 juce::String readSourceText (const juce::File& file)
 {
+    juce::String tooLarge;
+    return readSourceText (file, tooLarge);
+}
+
+juce::String readSourceText (const juce::File& file, juce::String& tooLargeMessage)
+{
+    bool tooLarge = false;
+    juce::String text;
+
    #if JUCE_WINDOWS
     juce::FileInputStream in (file);
 
     if (in.failedToOpen())
         return {};
 
-    return readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                          in.getTotalLength());
+    text = readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
+                          in.getTotalLength(), tooLarge);
    #else
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
     // a named pipe after it was listed would hang the run. Only a regular file is read,
@@ -193,9 +208,14 @@ juce::String readSourceText (const juce::File& file)
         return {};
 
     struct stat info;
-    juce::String text;
 
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
+    // A file known to be too large is not read at all (one that grows while it is read
+    // is still stopped at the limit).
+    bool regular = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode);
+
+    if (regular && info.st_size > maxSourceFileSize)
+        tooLarge = true;
+    else if (regular)
         text = readAllWithin ([fd] (char* destination, int numBytes)
                               {
                                   ssize_t numRead;
@@ -205,11 +225,16 @@ juce::String readSourceText (const juce::File& file)
 
                                   return (int) numRead;
                               },
-                              (juce::int64) info.st_size);
+                              (juce::int64) info.st_size, tooLarge);
 
     ::close (fd);
-    return text;
    #endif
+
+    if (tooLarge)
+        tooLargeMessage = "This file is larger than " + juce::String (maxSourceFileSize / (1024 * 1024))
+                            + " MB, far larger than any preset file";
+
+    return text;
 }
 
 } // namespace zorta

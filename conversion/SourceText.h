@@ -27,4 +27,12 @@ juce::String decodeSourceText (const void* data, size_t size);
 */
 juce::String readSourceText (const juce::File& file);
 
+/** The same, and for a file larger than maxSourceFileSize sets tooLarge to the message
+    that names the limit (an empty text otherwise has no message of its own).
+*/
+juce::String readSourceText (const juce::File& file, juce::String& tooLarge);
+
+/** No preset file comes near this size; a larger file is refused before it is held. */
+constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
+
 } // namespace zorta
