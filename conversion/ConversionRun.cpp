@@ -66,21 +66,34 @@ namespace
 
     /** Programs converted at a time: enough to share between the cores, few enough to
         keep the disk busy from the start. Their trees and presets are held at once, so
-        a step also ends once its programs' texts reach maxBytesPerStep (at least one
-        program): large programs are converted a few at a time.
+        a step also holds at most about maxBytesPerStep of program and preset texts: a
+        preset may be a hundred times larger than its program, so the first step is
+        short and each next one sized on the bytes per program seen so far.
     */
-    constexpr size_t programsPerStep = 256;
-    constexpr size_t maxBytesPerStep = 2 * 1024 * 1024;
+    constexpr size_t programsPerStep = 256, programsInFirstStep = 16;
+    constexpr size_t maxBytesPerStep = 4 * 1024 * 1024;
 
-    size_t endOfStep (const SourcePreset& source, size_t begin)
+    struct Steps
     {
-        auto end = begin;
+        size_t end (const SourcePreset& source, size_t begin) const
+        {
+            auto limit = juce::jmin (source.getNumPrograms(), begin + programs);
+            auto end = begin;
 
-        for (size_t bytes = 0; end < source.getNumPrograms() && end - begin < programsPerStep && bytes < maxBytesPerStep; ++end)
-            bytes += source.getProgramSize (end);
+            for (size_t bytes = 0; end < limit && (end == begin || bytes < maxBytesPerStep); ++end)
+                bytes += source.getProgramSize (end);
 
-        return end;
-    }
+            return end;
+        }
+
+        void converted (size_t numPrograms, size_t numBytes)
+        {
+            auto perProgram = juce::jmax ((size_t) 1, numBytes / juce::jmax ((size_t) 1, numPrograms));
+            programs = juce::jlimit ((size_t) 1, programsPerStep, maxBytesPerStep / perProgram);
+        }
+
+        size_t programs = programsInFirstStep;
+    };
 }
 
 /** A file whose presets are not all written yet. */
@@ -298,10 +311,18 @@ void ConversionRun::convert (size_t index)
     auto& file = *pending[index];
     file.numPrograms = numPrograms;
 
+    Steps steps;
+
     for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
-        end = endOfStep (*source, begin);
+        end = steps.end (*source, begin);
         auto converted = convertPrograms (*source, begin, end);
+        size_t bytes = 0;
+
+        for (auto i = begin; i < end; ++i)
+            bytes += source->getProgramSize (i) + converted[i - begin].text.getSize();
+
+        steps.converted (end - begin, bytes);
 
         for (auto& program : converted)
         {
