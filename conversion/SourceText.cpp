@@ -196,8 +196,11 @@ juce::String readSourceText (const juce::File& file, juce::String& tooLargeMessa
     if (in.failedToOpen())
         return {};
 
-    text = readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                          in.getTotalLength(), tooLarge);
+    if (in.getTotalLength() > maxSourceFileSize)
+        tooLarge = true;
+    else
+        text = readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
+                              in.getTotalLength(), tooLarge);
    #else
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
     // a named pipe after it was listed would hang the run. Only a regular file is read,
