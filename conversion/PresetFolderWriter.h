@@ -73,9 +73,10 @@ public:
     void finish();
 
     /** Output folders held open at once (each holds two descriptors), at the most: fewer
-        where the system's limit on open files is low.
+        where the system's limit on open files is low. Half a batch, so that a batch
+        fills across the many small subfolders of a library under the usual limit.
     */
-    static constexpr size_t maxOpenFolders = 32;
+    static constexpr size_t maxOpenFolders = 512;
 
     /** Presets written per sync: bounds the temporaries that exist at once. */
     static constexpr size_t batchSize = 1024;
