@@ -29,6 +29,14 @@ out=$(HOME="$work/home" "$exe" "$work/bank.xml" 2>/dev/null); rc=$?
 check "$rc" 0 "exit status into the default folder"
 check "$out" "$work/home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml" "default output folder"
 
+# The whole Documents folder, which holds the default output folder: the second run
+# gives what the first gave, without taking the first one's presets for inputs.
+mkdir -p "$work/home2/Documents/Old"; cp "$work/bank.xml" "$work/home2/Documents/Old/bank.xml"
+for i in 1 2; do
+    HOME="$work/home2" "$exe" -r "$work/home2/Documents" >"$work/docs$i.txt" 2>"$work/err"; rc=$?
+    check "$rc:$(cat "$work/docs$i.txt"):$(cat "$work/err")" "0:$work/home2/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Old/Hall.xml:" "run $i over the Documents folder"
+done
+
 # No home folder at all (no $HOME, an account the system does not know): a clear line,
 # exit 1, and nothing written, neither in the working folder nor at the root.
 if [ "$(id -u)" = 0 ]; then
