@@ -182,7 +182,6 @@ void ConversionRun::addInput (Input input)
 */
 void ConversionRun::addFolder (const juce::File& top)
 {
-
     struct Found
     {
         juce::File folder, outputFolder;
