@@ -61,13 +61,15 @@ namespace
                 fail (r.path, r.title.isEmpty() ? r.result.getErrorMessage() : r.title + ": " + r.result.getErrorMessage());
             };
 
+            // A stop asked for (Ctrl+C) ends the walk, or the run once what it converted
+            // is written.
+            conversion.shouldStop = [] { return StopRequest::received() != 0; };
+
             // Everything is listed before anything is written: presets written during
             // the run are never taken for inputs.
             for (auto& path : paths)
                 conversion.addPath (path);
 
-            // A stop asked for (Ctrl+C) ends the run once what it converted is written.
-            conversion.shouldStop = [] { return StopRequest::received() != 0; };
             conversion.convertAll();
 
             if (conversion.wasStopped())

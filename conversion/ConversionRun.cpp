@@ -191,7 +191,7 @@ void ConversionRun::addFolder (const juce::File& top)
     std::vector<Input> found;
     std::vector<Found> folders { { top, options.outputFolder, {} } };
 
-    while (! folders.empty())
+    while (! folders.empty() && ! stopRequested())
     {
         auto [folder, outputFolder, relative] = folders.back();
         folders.pop_back();

@@ -71,9 +71,10 @@ public:
     */
     std::function<void (const FileResult&)> onFileFailed;
 
-    /** Asked before each step of programs: once it returns true, no more programs are
-        converted, and convertAll returns after the presets already converted are
-        written (their temporaries removed where they fail) and reported.
+    /** Asked before each folder of a walk and each step of programs: once it returns
+        true, the walk ends, no more programs are converted, and convertAll returns after
+        the presets already converted are written (their temporaries removed where they
+        fail) and reported.
     */
     std::function<bool()> shouldStop;
 
