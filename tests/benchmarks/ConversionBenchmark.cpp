@@ -258,8 +258,13 @@ namespace
         {
             auto at = [] (const std::map<std::string, double>& m, int pairs)
             {
-                auto found = m.find ("convertPairedLibrary/" + std::to_string (pairs) + "/0/repeats:5");
-                return found != m.end() ? found->second : 0.0;
+                auto prefix = "convertPairedLibrary/" + std::to_string (pairs) + "/";
+
+                for (auto& [name, value] : m)
+                    if (name.compare (0, prefix.size(), prefix) == 0)
+                        return value;
+
+                return 0.0;
             };
 
             for (auto [what, m] : { std::pair { "time", &medians }, std::pair { "CPU time", &cpuMedians } })
