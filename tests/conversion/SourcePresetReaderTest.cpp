@@ -529,7 +529,7 @@ TEST (HostileInput, BytesAfterANulDecideNothing)
     // A whole bank: its preset is named as without the tail.
     ScratchFolder scratch;
     auto text = bank (program (cafe, ""));
-    auto file = scratch.writeBytes ("nul.xml", text.toRawUTF8(), text.getNumBytesAsUTF8());
+    auto file = scratch.writeBytes ("tail.xml", text.toRawUTF8(), text.getNumBytesAsUTF8());
     file.appendData ("\0\xff", 2);
     auto programs = programsReadAlone (file);
     ASSERT_EQ (programs.size(), 1);
