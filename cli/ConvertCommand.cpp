@@ -4,6 +4,7 @@
 #include "ConversionRun.h"
 #include "ConvertedPreset.h"
 #include "InputListing.h"
+#include "StopRequest.h"
 
 namespace zorta
 {
@@ -60,12 +61,24 @@ namespace
                 fail (r.path, r.title.isEmpty() ? r.result.getErrorMessage() : r.title + ": " + r.result.getErrorMessage());
             };
 
+            // A stop asked for (Ctrl+C) ends the walk, or the run once what it converted
+            // is written.
+            conversion.shouldStop = [] { return StopRequest::received() != 0; };
+
             // Everything is listed before anything is written: presets written during
             // the run are never taken for inputs.
             for (auto& path : paths)
                 conversion.addPath (path);
 
             conversion.convertAll();
+
+            if (conversion.wasStopped())
+            {
+                err << "zorta-convert: stopped: the presets listed were written, the other files not converted" << std::endl;
+                finish (status);
+                return 128 + StopRequest::received();
+            }
+
             return finish (status);
         }
 

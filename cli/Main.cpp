@@ -1,5 +1,6 @@
 #include "CommandLineStart.h"
 #include "ConvertCommand.h"
+#include "StopRequest.h"
 
 #include <iostream>
 
@@ -15,6 +16,9 @@ int main (int argc, char* argv[])
         std::cerr << "zorta-convert: " << read.getErrorMessage() << std::endl;
         return 2;
     }
+
+    // Ctrl+C lets the batch in flight finish and releases the locks.
+    zorta::StopRequest::install();
 
     auto status = zorta::runConvertCommand (args, std::cout, std::cerr);
 

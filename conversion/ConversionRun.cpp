@@ -65,9 +65,35 @@ namespace
     }
 
     /** Programs converted at a time: enough to share between the cores, few enough to
-        keep the disk busy from the start.
+        keep the disk busy from the start. Their trees and presets are held at once, so
+        a step also holds at most about maxBytesPerStep of program and preset texts: a
+        preset may be a hundred times larger than its program, so the first step is
+        short and each next one sized on the bytes per program seen so far.
     */
-    constexpr size_t programsPerStep = 256;
+    constexpr size_t programsPerStep = 256, programsInFirstStep = 16;
+    constexpr size_t maxBytesPerStep = 4 * 1024 * 1024;
+
+    struct Steps
+    {
+        size_t end (const SourcePreset& source, size_t begin) const
+        {
+            auto limit = juce::jmin (source.getNumPrograms(), begin + programs);
+            auto end = begin;
+
+            for (size_t bytes = 0; end < limit && (end == begin || bytes < maxBytesPerStep); ++end)
+                bytes += source.getProgramSize (end);
+
+            return end;
+        }
+
+        void converted (size_t numPrograms, size_t numBytes)
+        {
+            auto perProgram = juce::jmax ((size_t) 1, numBytes / juce::jmax ((size_t) 1, numPrograms));
+            programs = juce::jlimit ((size_t) 1, programsPerStep, maxBytesPerStep / perProgram);
+        }
+
+        size_t programs = programsInFirstStep;
+    };
 }
 
 /** A file whose presets are not all written yet. */
@@ -168,7 +194,7 @@ void ConversionRun::addFolder (const juce::File& top)
     std::vector<Input> found;
     std::vector<Found> folders { { top, options.outputFolder, {} } };
 
-    while (! folders.empty())
+    while (! folders.empty() && ! stopRequested())
     {
         auto [folder, outputFolder, relative] = folders.back();
         folders.pop_back();
@@ -234,7 +260,11 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
         if (entry.kind == Kind::folder)
-            subfolders.add (name);
+        {
+            // The output folder inside the library holds presets, not inputs.
+            if (! isOutputFolder (childFileOf (folder, name)))
+                subfolders.add (name);
+        }
         else
             files.push_back (childFileOf (folder, name));
     }
@@ -242,12 +272,22 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
     return files;
 }
 
+bool ConversionRun::isOutputFolder (const juce::File& folder)
+{
+    // Asked again until the output folder exists: another converter may make it while
+    // this one walks.
+    if (! outputIdentity.known)
+        outputIdentity = FileIdentity::of (options.outputFolder);
+
+    return outputIdentity.known && FileIdentity::of (folder) == outputIdentity;
+}
+
 //==============================================================================
 bool ConversionRun::convertAll()
 {
     pending.resize (inputs.size());
 
-    for (size_t i = 0; i < inputs.size(); ++i)
+    for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
         convert (i);
 
     if (writer != nullptr)
@@ -273,9 +313,18 @@ void ConversionRun::convert (size_t index)
     auto& file = *pending[index];
     file.numPrograms = numPrograms;
 
-    for (size_t begin = 0; begin < numPrograms; begin += programsPerStep)
+    Steps steps;
+
+    for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
-        auto converted = convertPrograms (*source, begin, juce::jmin (numPrograms, begin + programsPerStep));
+        end = steps.end (*source, begin);
+        auto converted = convertPrograms (*source, begin, end);
+        size_t bytes = 0;
+
+        for (auto i = begin; i < end; ++i)
+            bytes += source->getProgramSize (i) + converted[i - begin].text.getSize();
+
+        steps.converted (end - begin, bytes);
 
         for (auto& program : converted)
         {
@@ -287,9 +336,7 @@ void ConversionRun::convert (size_t index)
             }
             else if (options.dryRun)
             {
-                noteOutcome (index, target, protectedFiles.count (FileIdentity::ofEntry (target)) > 0
-                                              ? juce::Result::fail (PresetFolderWriter::protectedReason)
-                                              : juce::Result::ok());
+                noteOutcome (index, target, dryRunOutcome (input.outputFolder, target));
             }
             else
             {
@@ -310,6 +357,58 @@ void ConversionRun::convert (size_t index)
 
     if (file.outstanding == 0)
         finishFile (index);
+}
+
+/** What the writer would make of a preset, where the file system decides it already,
+    with the writer's own messages: a file where the output folder or one of its parents
+    should be, a folder in the way of the preset, an input of the run at its name.
+*/
+juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce::File& target)
+{
+    auto known = dryRunFolders.find (folder.getFullPathName());
+
+    if (known == dryRunFolders.end())
+    {
+        // The nearest part of the path that exists must be a folder: the rest is made.
+        auto result = juce::Result::ok();
+
+        for (auto f = folder; f.getParentDirectory() != f; f = f.getParentDirectory())
+        {
+            if (f.isDirectory())
+                break;
+
+            if (f.exists())
+            {
+                result = juce::Result::fail ("\"" + f.getFullPathName() + "\" is not a folder");
+                break;
+            }
+        }
+
+        known = dryRunFolders.emplace (folder.getFullPathName(), result).first;
+    }
+
+    if (known->second.failed())
+        return known->second;
+
+    // A move replaces a link or a file, never a folder.
+    if (target.isDirectory() && ! target.isSymbolicLink())
+        return juce::Result::fail (PresetFolder::folderInTheWay);
+
+    if (protectedFiles.count (FileIdentity::ofEntry (target)) > 0)
+        return juce::Result::fail (PresetFolderWriter::protectedReason);
+
+    return juce::Result::ok();
+}
+
+bool ConversionRun::stopRequested()
+{
+    if (! stopped && shouldStop != nullptr && shouldStop())
+    {
+        stopped = true;
+        allConverted = false;
+    }
+
+    return stopped;
 }
 
 void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result)

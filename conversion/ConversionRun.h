@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,7 +20,11 @@ class PresetFolderWriter;
     of each, the writer it owns, and a result per file.
 
     Everything is chosen before anything is written, so a preset written during the run
-    is never taken for an input. Inputs are known by what the system says a file is
+    is never taken for an input, and a folder walk leaves out the output folder and
+    everything under it when it finds it among the subfolders (known by identity,
+    whatever path names it), so the presets of an earlier run into a folder inside the
+    library are never taken for inputs either. A folder the user names is walked as
+    named, even when it is the output folder. Inputs are known by what the system says a file is
     (FileIdentity), not by their spelling: a file named twice (directly, through a link,
     by its folder and by its name) is converted once, and no preset ever replaces an
     input of the run, read or still to be read; such a preset is reported as not
@@ -66,6 +71,16 @@ public:
     */
     std::function<void (const FileResult&)> onFileFailed;
 
+    /** Asked before each folder of a walk and each step of programs: once it returns
+        true, the walk ends, no more programs are converted, and convertAll returns after
+        the presets already converted are written (their temporaries removed where they
+        fail) and reported.
+    */
+    std::function<bool()> shouldStop;
+
+    /** True when shouldStop ended the run before every input was converted. */
+    bool wasStopped() const noexcept            { return stopped; }
+
     /** Adds what a path names: a file, converted whatever its name, or a folder, whose
         files ending in .xml are converted, sorted by relative path. typed is the path
         as the user gave it (raw bytes), checked as the system opens it: relative to the
@@ -80,7 +95,7 @@ public:
     static bool isPresetFile (const juce::File&);
 
     /** Converts every input in order. Returns true when every input was converted
-        completely and every preset written.
+        completely and every preset written (false when stopped).
     */
     bool convertAll();
 
@@ -99,7 +114,10 @@ private:
     void addInput (Input);
     void addFolder (const juce::File& top);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
+    bool isOutputFolder (const juce::File& folder);
     void convert (size_t index);
+    bool stopRequested();
+    juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
     void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
     void finishFile (size_t index);
 
@@ -109,7 +127,9 @@ private:
     std::set<FileIdentity> protectedFiles;  // those and the links that name them
     std::vector<std::unique_ptr<Pending>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
-    bool allConverted = true;
+    std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
+    FileIdentity outputIdentity;            // once the output folder exists
+    bool allConverted = true, stopped = false;
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

@@ -2,6 +2,7 @@
 
 #include "ConvertedPreset.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -80,7 +81,7 @@ struct PresetFolderWriter::Folder
 {
     explicit Folder (const juce::File& f) : folder (f) {}
 
-    juce::Result open (const std::set<FileIdentity>& protectedFiles)
+    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers)
     {
         auto result = folder.open();
 
@@ -101,7 +102,7 @@ struct PresetFolderWriter::Folder
         if (result.getErrorMessage() == PresetFolder::nameTaken)
             return juce::Result::fail ("the folder could not be locked");
 
-        if (result.wasOk() && folder.holdsLock())
+        if (result.wasOk() && folder.holdsLock() && clearLeftovers)
             removeLeftovers (protectedFiles);
 
         return result;
@@ -146,6 +147,8 @@ struct PresetFolderWriter::Folder
     juce::Result opened = juce::Result::fail ("not opened");
     bool triedToOpen = false, renamed = false;
     juce::String token;
+    juce::uint64 lastUse = 0;
+    size_t inBatch = 0;     // temporaries of the batch being filled
 };
 
 /** A preset of the batch being filled: its temporary, or why it has none. */
@@ -184,9 +187,11 @@ void PresetFolderWriter::add (const juce::File& folder, const juce::String& file
     {
         std::unique_lock<std::mutex> guard (lock);
 
-        // At most a batch waits for the writer besides the one it writes.
-        changed.wait (guard, [this] { return queued.size() < batchSize; });
+        // At most a batch, or maxQueuedBytes of text, waits for the writer besides what
+        // it writes.
+        changed.wait (guard, [this] { return queued.empty() || (queued.size() < batchSize && queuedBytes < maxQueuedBytes); });
 
+        queuedBytes += text.getSize();
         queued.push_back ({ folder, fileName, std::move (text), owner });
         ++numAdded;
 
@@ -240,6 +245,7 @@ void PresetFolderWriter::run()
                 return;
 
             taken.swap (queued);
+            queuedBytes = 0;
             commit = finishing && taken.empty();
             changed.notify_all();
         }
@@ -255,28 +261,38 @@ void PresetFolderWriter::run()
 PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
 {
     // Each open folder holds two descriptors (the folder and its lock). A library of
-    // thousands of subfolders must not run out of them: once too many are open, the
-    // batch is finished early and they are closed. A library's files come folder by
-    // folder, so a folder is seldom opened (locked and scanned) twice in one run.
+    // thousands of subfolders must not run out of them: once too many are open, the one
+    // used longest ago is closed, the batch first finished early when it holds one of
+    // its temporaries. A library's files come folder by folder, with the files of the
+    // folders above in between (k001.xml beside k001/), which stay in use and open.
     static const auto maxOpen = PresetFolder::maxOpenAtOnce (maxOpenFolders);
+    const auto key = path.getFullPathName();
 
-    if (folders.size() >= maxOpen && folders.count (path.getFullPathName()) == 0)
+    if (folders.size() >= maxOpen && folders.count (key) == 0)
     {
-        if (! batch.empty())
+        auto oldest = std::min_element (folders.begin(), folders.end(), [] (auto& a, auto& b)
+        {
+            return a.second->lastUse < b.second->lastUse;
+        });
+
+        if (oldest->second->inBatch > 0)
             commitBatch();
 
-        folders.clear();
+        folders.erase (oldest);
     }
 
-    auto& folder = folders[path.getFullPathName()];
+    auto& folder = folders[key];
 
     if (folder == nullptr)
         folder = std::make_unique<Folder> (path);
 
+    folder->lastUse = ++uses;
+
     if (! folder->triedToOpen)
     {
+        // A folder opened again is locked again, but its leftovers were removed already.
         folder->triedToOpen = true;
-        folder->opened = folder->open (protectedFiles);
+        folder->opened = folder->open (protectedFiles, cleared.insert (key).second);
     }
 
     return *folder;
@@ -293,6 +309,7 @@ void PresetFolderWriter::write (Queued& q)
 
     q.text.reset();
     batch.push_back ({ &folder, result.wasOk() ? temporaryName : juce::String(), q.fileName, result, q.owner });
+    ++folder.inBatch;
 
     if (batch.size() >= batchSize)
         commitBatch();
@@ -353,6 +370,9 @@ void PresetFolderWriter::commitBatch()
     for (auto& w : batch)
         done.push_back ({ childFileOf (w.folder->folder.getFolder(), w.fileName),
                           w.result, w.owner });
+
+    for (auto& w : batch)
+        w.folder->inBatch = 0;
 
     batch.clear();
 

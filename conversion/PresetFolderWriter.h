@@ -26,14 +26,16 @@ namespace zorta
     is synced. An existing file is only ever replaced by a complete new one, and a
     preset counts as written only once it is on disk.
 
-    Each output folder is opened, locked and cleared of dead writers' leftovers once,
-    when its first preset arrives. Several writers, in this or other processes, may
+    Each output folder is opened, locked and cleared of dead writers' leftovers when its
+    first preset arrives, and kept open while it is in use: it is cleared once per run,
+    and opened again only when more folders are in use at once than descriptors allow. Several writers, in this or other processes, may
     write into one folder at once: temporaries left by a writer that was killed are
     removed by the next writer into the same folder; those of a writer that is still
     running are never touched.
 
-    The caller queues at most about two batches ahead of the disk, so memory stays
-    bounded whatever the size of the run.
+    The caller queues at most about two batches ahead of the disk, and at most about
+    twice maxQueuedBytes of text, so memory stays bounded whatever the size of the run
+    and of its presets.
 */
 class PresetFolderWriter
 {
@@ -71,12 +73,16 @@ public:
     void finish();
 
     /** Output folders held open at once (each holds two descriptors), at the most: fewer
-        where the system's limit on open files is low.
+        where the system's limit on open files is low. Half a batch, so that a batch
+        fills across the many small subfolders of a library under the usual limit.
     */
-    static constexpr size_t maxOpenFolders = 32;
+    static constexpr size_t maxOpenFolders = 512;
 
     /** Presets written per sync: bounds the temporaries that exist at once. */
     static constexpr size_t batchSize = 1024;
+
+    /** Text waiting for the writer besides what it writes (at least one preset). */
+    static constexpr size_t maxQueuedBytes = 8 * 1024 * 1024;
 
     /** Temporary and lock files start with this; users never see it otherwise. */
     static constexpr const char* temporaryPrefix = ".zorta-convert-";
@@ -106,14 +112,15 @@ private:
     std::condition_variable changed;
     std::deque<Queued> queued;
     std::vector<Outcome> outcomes;
-    size_t numAdded = 0, numDone = 0;
+    size_t numAdded = 0, numDone = 0, queuedBytes = 0;
     bool finishing = false, quitting = false;
 
     // The writer's thread only.
     std::map<juce::String, std::unique_ptr<Folder>> folders;
     std::vector<Written> batch;
     juce::String token;
-    juce::uint64 counter = 0;
+    juce::uint64 counter = 0, uses = 0;
+    std::set<juce::String> cleared;     // folders whose leftovers were removed
 
     std::thread thread;
 

@@ -91,10 +91,21 @@ namespace
 std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::String& title, juce::String& message)
 {
     std::unique_ptr<SourcePreset> source (new SourcePreset());
-    source->text = readSourceText (file);
+    // A file the system does not let us read is no fault of the file: the system's reason
+    // says why, under no heading, as for a missing input. Where no file is there at all,
+    // nothing is parsed, as for any text that is no preset file.
+    auto failure = SourceTextFailure::none;
+
+    if (auto read = readSourceText (file, source->text, failure); read.failed())
+    {
+        title = failure == SourceTextFailure::systemReason ? juce::String() : juce::String (invalidFileTitle);
+        message = failure == SourceTextFailure::notAFile ? juce::String (notPresetFileMessage) : read.getErrorMessage();
+        return {};
+    }
 
     MarkupOutline outline;
-    auto check = source->text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (source->text, outline);
+    auto check = source->text.isNotEmpty() ? checkMarkup (source->text, outline)
+                                           : juce::Result::fail (notPresetFileMessage);
 
     // The parser rejects a document whose root is never closed.
     if (check.wasOk() && ! outline.complete)

@@ -39,6 +39,9 @@ public:
     /** The programs: every element child of the root's programs element, in order. */
     size_t getNumPrograms() const noexcept      { return programs.size(); }
 
+    /** The length of a program's text in bytes: what parsing it costs in time and memory. */
+    size_t getProgramSize (size_t index) const noexcept    { return programs[index].end - programs[index].start; }
+
     /** Parses one program; safe to call from several threads at once. */
     std::unique_ptr<juce::XmlElement> parseProgram (size_t index) const;
 

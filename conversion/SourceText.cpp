@@ -1,24 +1,13 @@
 #include "SourceText.h"
 
+#include <cstring>
 #include <vector>
-
-#if JUCE_WINDOWS
- #include "native/WindowsPaths.h"
-#else
- #include <cerrno>
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
-#endif
 
 namespace zorta
 {
 
 namespace
 {
-    // Far beyond the largest preset bank anyone keeps, small enough to hold in memory.
-    constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
-
     /** Decodes UTF-8 strictly: only the shortest form of each character, no surrogates,
         nothing above U+10FFFF, no sequence cut short. Returns false for anything else.
     */
@@ -118,6 +107,11 @@ juce::String decodeSourceText (const void* bytes, size_t size)
         size -= 3;
     }
 
+    // The text ends at its first NUL for the parser: the encoding is decided on the
+    // bytes it reads, never on those after.
+    if (auto* nul = std::memchr (data, 0, size))
+        size = (size_t) (static_cast<const juce::uint8*> (nul) - data);
+
     // The framework's String (start, end) reads the first byte even when the range is
     // empty: a file of nothing but a byte-order mark would be read past its end.
     if (size == 0)
@@ -138,82 +132,56 @@ juce::String decodeSourceText (const void* bytes, size_t size)
     return fromCodePoints (codePoints);
 }
 
-namespace
+juce::Result sourceFileTooLarge()
 {
-    /** Reads what read (destination, numBytes) gives until it ends; empty past the size
-        limit. expectedSize (or -1) only sizes the first block.
-    */
-    template <typename ReadFunction>
-    juce::String readAllWithin (ReadFunction&& read, juce::int64 expectedSize)
-    {
-        // Reading one byte past the limit tells a file at the limit from a larger one,
-        // and keeps a file that grows while it is read from being read forever. The block
-        // doubles as it fills: the framework's own reading grows it by at most 1 MB at a
-        // time, copying it each time, when the length is not known beforehand.
-        constexpr size_t limit = (size_t) maxSourceFileSize + 1;
-        juce::MemoryBlock data ((size_t) juce::jlimit<juce::int64> (1, (juce::int64) limit, expectedSize + 1));
-        size_t size = 0;
-
-        for (;;)
-        {
-            if (size == data.getSize())
-                data.setSize (juce::jmin (limit, data.getSize() * 2));
-
-            auto wanted = (int) juce::jmin (data.getSize() - size, (size_t) (1 << 20));
-            auto numRead = read (static_cast<char*> (data.getData()) + size, wanted);
-
-            if (numRead <= 0)
-                break;
-
-            size += (size_t) numRead;
-
-            if (size >= limit)
-                return {};
-        }
-
-        return decodeSourceText (data.getData(), size);
-    }
+    return juce::Result::fail ("This file is larger than " + juce::String (maxSourceFileSize / (1024 * 1024))
+                                 + " MB, far larger than any preset file");
 }
 
-juce::String readSourceText (const juce::File& file)
+juce::Result readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
+                              const std::function<juce::Result()>& readFailure, juce::String& text,
+                              SourceTextFailure& failure)
 {
-   #if JUCE_WINDOWS
-    // Opened through the path form that names no device: aux.xml is read as the file it
-    // is, and only a file on a disk is read.
-    WindowsPaths::InputFile in (file);
+    text = {};
+    failure = SourceTextFailure::tooLarge;
 
-    if (! in.opened())
-        return {};
+    if (expectedSize > maxSourceFileSize)
+        return sourceFileTooLarge();
 
-    return readAllWithin ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                          in.getSize());
-   #else
-    // The framework's stream opens a pipe or a device and waits on it: a file swapped for
-    // a named pipe after it was listed would hang the run. Only a regular file is read,
-    // opened without waiting.
-    auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Reading one byte past the limit tells a file at the limit from a larger one, and
+    // keeps a file that grows while it is read from being read forever. The block
+    // doubles as it fills: the framework's own reading grows it by at most 1 MB at a
+    // time, copying it each time, when the length is not known beforehand.
+    constexpr size_t limit = (size_t) maxSourceFileSize + 1;
+    juce::MemoryBlock data ((size_t) juce::jlimit<juce::int64> (1, (juce::int64) limit, expectedSize + 1));
+    size_t size = 0;
 
-    if (fd < 0)
-        return {};
+    for (;;)
+    {
+        if (size == data.getSize())
+            data.setSize (juce::jmin (limit, data.getSize() * 2));
 
-    struct stat info;
-    juce::String text;
+        auto wanted = (int) juce::jmin (data.getSize() - size, (size_t) (1 << 20));
+        auto numRead = read (static_cast<char*> (data.getData()) + size, wanted);
 
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
-        text = readAllWithin ([fd] (char* destination, int numBytes)
-                              {
-                                  ssize_t numRead;
+        if (numRead < 0)
+        {
+            failure = SourceTextFailure::systemReason;
+            return readFailure();
+        }
 
-                                  do numRead = ::read (fd, destination, (size_t) numBytes);
-                                  while (numRead < 0 && errno == EINTR);
+        if (numRead == 0)
+            break;
 
-                                  return (int) numRead;
-                              },
-                              (juce::int64) info.st_size);
+        size += (size_t) numRead;
 
-    ::close (fd);
-    return text;
-   #endif
+        if (size >= limit)
+            return sourceFileTooLarge();
+    }
+
+    text = decodeSourceText (data.getData(), size);
+    failure = SourceTextFailure::none;
+    return juce::Result::ok();
 }
 
 } // namespace zorta

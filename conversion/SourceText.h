@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /*  The text of a preset file, decoded once.
 
     Guarantees: the string holds well-formed UTF-8 whatever the bytes were, so that no
@@ -21,10 +23,37 @@ namespace zorta
 */
 juce::String decodeSourceText (const void* data, size_t size);
 
-/** The decoded text of a preset file, or an empty string for a file that cannot be
-    read, is larger than any preset file could be, or (on Linux) is no regular file:
-    a pipe or a device is never waited on.
+/** Why a preset file could not be read: a value beside the message, for the caller to
+    tell the system's reasons from the file's own fault.
 */
-juce::String readSourceText (const juce::File& file);
+enum class SourceTextFailure
+{
+    none,
+    notAFile,       // missing, a folder, a pipe or a device: no preset file is there
+    systemReason,   // a file the system does not let us open or read
+    tooLarge        // larger than any preset file could be
+};
+
+/** Reads and decodes a preset file into text. Fails for what is not a regular file on a
+    disk (a pipe or a device is never waited on), with the system's reason, in one line,
+    for a file that cannot be opened or read ("Permission denied"), and with a message
+    that names the limit for a file larger than maxSourceFileSize. failure says which.
+    One implementation per system (native/SourceText_*.cpp).
+*/
+juce::Result readSourceText (const juce::File& file, juce::String& text, SourceTextFailure& failure);
+
+/** No preset file comes near this size; a larger file is refused before it is held. */
+constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
+
+/** For each system's readSourceText: reads what read (destination, numBytes) gives
+    (the count read, 0 at the end, -1 on a failure, which readFailure then describes)
+    and decodes it, refusing more than maxSourceFileSize bytes whatever expectedSize said.
+*/
+juce::Result readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
+                              const std::function<juce::Result()>& readFailure, juce::String& text,
+                              SourceTextFailure& failure);
+
+/** The refusal of a file over the size limit, naming the limit. */
+juce::Result sourceFileTooLarge();
 
 } // namespace zorta

@@ -74,8 +74,14 @@ inline juce::StringArray programsReadAlone (const juce::File& file)
 /** The same from the whole document parsed at once, as the framework reads it. */
 inline juce::StringArray programsReadWhole (const juce::File& file)
 {
-    auto text = readSourceText (file);
-    auto check = text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (text);
+    juce::String text;
+    auto failure = SourceTextFailure::none;
+    auto check = readSourceText (file, text, failure);
+
+    if (failure == SourceTextFailure::notAFile)
+        check = juce::Result::fail (notPresetFileMessage);
+    else if (check.wasOk())
+        check = text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (text);
     auto root = check.wasOk() ? parseSourceText (text) : nullptr;
 
     if (root == nullptr)

@@ -63,6 +63,14 @@ public:
     ~InputFile();
 
     bool opened() const noexcept            { return handle != nullptr; }
+
+    /** Why it could not be opened, as the system says it. */
+    const juce::Result& getOpenResult() const noexcept   { return openResult; }
+
+    /** True when it could not be opened because no file is there: nothing, a folder, a
+        pipe or a device.
+    */
+    bool isNotAFile() const noexcept        { return notAFile; }
     juce::int64 getSize() const noexcept    { return size; }
 
     /** Bytes read into destination: 0 at the end, -1 on an error. */
@@ -71,6 +79,8 @@ public:
 private:
     void* handle = nullptr;
     juce::int64 size = 0;
+    juce::Result openResult = juce::Result::ok();
+    bool notAFile = false;
 
     JUCE_DECLARE_NON_COPYABLE (InputFile)
 };

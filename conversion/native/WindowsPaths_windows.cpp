@@ -139,13 +139,24 @@ InputFile::InputFile (const juce::File& file)
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 
     if (h == INVALID_HANDLE_VALUE)
+    {
+        auto error = GetLastError();
+        openResult = juce::Result::fail (systemError (error));
+
+        // A folder is refused with "access denied": it is no file, not a file kept from us.
+        auto attributes = GetFileAttributesW (extendedPath (file.getFullPathName()).c_str());
+        notAFile = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME
+                    || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         return;
+    }
 
     LARGE_INTEGER length;
 
     // A file on a disk only: a pipe or a device would be waited on.
     if (GetFileType (h) != FILE_TYPE_DISK || ! GetFileSizeEx (h, &length))
     {
+        openResult = juce::Result::fail ("not a regular file");
+        notAFile = true;
         CloseHandle (h);
         return;
     }

@@ -3,7 +3,9 @@
 // program writing the same bytes into as many files with the same durability
 // (exclusive temporaries, one sync per batch, renames, a folder sync). All run into a
 // new folder and over an earlier conversion; at the end the medians and their ratios
-// are printed. cpuSeconds counts the whole process, every thread.
+// are printed. A library of banks beside subfolders of the same names is converted at
+// 2,000 and 8,000 pairs, and the growth of its cost printed (linear is 4).
+// cpuSeconds counts the whole process, every thread.
 #include "TestSupport.h"
 
 #include "ConvertCommand.h"
@@ -137,6 +139,38 @@ namespace
         });
     }
 
+    /** A library sorted by category: each bank beside a subfolder of the same name
+        (k00001.xml beside k00001/), one program in each file, so that the presets go to
+        the top output folder and to a subfolder by turns.
+    */
+    juce::File makePairedLibrary (const ScratchFolder& scratch, int numPairs)
+    {
+        for (int f = 0; f < numPairs; ++f)
+        {
+            auto name = "paired/k" + juce::String (f).paddedLeft ('0', 5);
+            scratch.write (name + ".xml", bank (program ("Program " + juce::String (f), everyParameter)));
+            scratch.write (name + "/a.xml", bank (program ("Program " + juce::String (f), everyParameter)));
+        }
+
+        return scratch.file ("paired");
+    }
+
+    /** One recursive run of the command line over such a library. */
+    void convertPairedLibrary (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        auto library = makePairedLibrary (scratch, (int) state.range (0));
+
+        runInto (state, scratch, [&] (const juce::File& out)
+        {
+            std::ostringstream listing, errors;
+
+            if (runConvertCommand ({ "-r", "-o", out.getFullPathName().toStdString(), library.getFullPathName().toStdString() },
+                                   listing, errors) != 0)
+                state.SkipWithError (errors.str().c_str());
+        });
+    }
+
    #if ! JUCE_WINDOWS
     enum class Sync { wholeFileSystem, eachFile };
 
@@ -211,8 +245,36 @@ namespace
 
             for (auto& run : runs)
                 if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                {
                     medians[run.run_name.str()] = run.GetAdjustedRealTime();
+
+                    if (auto cpu = run.counters.find ("cpuSeconds"); cpu != run.counters.end())
+                        cpuMedians[run.run_name.str()] = cpu->second;
+                }
         }
+
+        /** The growth of the paired library's cost from N pairs to 4N: linear is 4. */
+        void printGrowth() const
+        {
+            auto at = [] (const std::map<std::string, double>& m, int pairs)
+            {
+                auto prefix = "convertPairedLibrary/" + std::to_string (pairs) + "/";
+
+                for (auto& [name, value] : m)
+                    if (name.compare (0, prefix.size(), prefix) == 0)
+                        return value;
+
+                return 0.0;
+            };
+
+            for (auto [what, m] : { std::pair { "time", &medians }, std::pair { "CPU time", &cpuMedians } })
+                if (at (*m, pairedSize) > 0)
+                    std::printf ("growth of convertPairedLibrary's %s from %d to %d pairs: %.2f (%.3f against %.3f)\n",
+                                 what, pairedSize, 4 * pairedSize, at (*m, 4 * pairedSize) / at (*m, pairedSize),
+                                 at (*m, 4 * pairedSize), at (*m, pairedSize));
+        }
+
+        static constexpr int pairedSize = 2000;
 
         void printRatios() const
         {
@@ -239,7 +301,7 @@ namespace
         }
 
     private:
-        std::map<std::string, double> medians;
+        std::map<std::string, double> medians, cpuMedians;
     };
 }
 
@@ -248,6 +310,9 @@ BENCHMARK (convertBank)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFo
 
 BENCHMARK (convertLibrary)->ArgsProduct ({ { 2000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
                           ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { RatioReporter::pairedSize, 4 * RatioReporter::pairedSize }, { (int) Target::newFolder } })
+                                ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 #if ! JUCE_WINDOWS
 BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier },
@@ -262,6 +327,7 @@ int main (int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printRatios();
+    reporter.printGrowth();
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -212,6 +213,86 @@ TEST (ConvertCommand, DryRunReadsEverythingAndWritesNothing)
     EXPECT_EQ (r.out[0], path (library.out().getChildFile ("Halls/Big Hall.xml")));
     EXPECT_EQ (r.err.size(), 1);
     EXPECT_FALSE (library.out().exists());
+}
+
+TEST (ConvertCommand, ARunNeverTakesItsOwnOutputForInput)
+{
+    // The output folder inside the library, however the command names it: the second
+    // run gives what the first gave, and the presets of the first are never inputs.
+    struct Case { const char* what; juce::String output; bool throughLink; };
+
+    const Case cases[] = {
+        { "named as it is",                  "lib/Converted", false },
+        { "deeper, made by the first run",   "lib/Halls/new/Converted", false },
+        { "through a link to the library",   "link/Converted", true },
+        { "spelled with dots",               "lib/Halls/../Converted", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Library library;
+        library.scratch.file ("lib").createSymbolicLink (library.scratch.file ("link"), true);
+        auto output = library.scratch.folder.getFullPathName() + "/" + c.output;
+        juce::StringArray args { "-r", "-o", output, library.lib() };
+
+        auto first = run (args);
+        auto second = run (args);
+        EXPECT_EQ (first.out.size(), 4);
+        EXPECT_EQ (second.status, first.status);
+        EXPECT_EQ (second.out, first.out);
+        EXPECT_EQ (second.err, first.err) << "only the broken file, both times";
+
+        // Without the broken file and the pipe: exit 0 and nothing on stderr, every time.
+        library.scratch.file ("lib/Broken").deleteRecursively();
+        library.scratch.file ("lib/z.xml").deleteFile();
+        auto clean = run (args);
+        EXPECT_EQ (clean.status, 0);
+        EXPECT_EQ (clean.out, first.out);
+        EXPECT_TRUE (clean.err.joinIntoString ("").isEmpty()) << clean.err.joinIntoString ("\n");
+    }
+
+    // An existing subfolder as the output folder, named through a link: left out of the
+    // walk with everything under it, presets of the old plug-in included.
+    Library library;
+    library.scratch.file ("lib").createSymbolicLink (library.scratch.file ("link"), true);
+    auto halls = run ({ "-r", "-o", path (library.scratch.file ("link/Halls")), library.lib() });
+    EXPECT_EQ (halls.out, juce::StringArray ({ path (library.scratch.file ("lib/Halls/Top.xml")) }));
+}
+
+TEST (ConvertCommand, ADryRunReportsWhatTheFileSystemDecidesAsTheRealRunDoes)
+{
+    struct Case { const char* what; std::function<void (const juce::File& out)> prepare; juce::String output; };
+
+    const Case cases[] = {
+        { "a folder in the way of a preset", [] (auto& out) { out.getChildFile ("Top.xml").createDirectory(); }, "out" },
+        { "-o names an existing file",       [] (auto& out) { out.replaceWithText ("x"); }, "out" },
+        { "an output subfolder is a file",   [] (auto& out) { out.createDirectory(); out.getChildFile ("Halls").replaceWithText ("x"); }, "out" },
+        { "a file above a missing folder",   [] (auto& out) { out.createDirectory(); out.getChildFile ("Halls").replaceWithText ("x"); },
+                                             "out/Halls/new" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Library library;
+        library.scratch.file ("lib/Broken").deleteRecursively();
+        library.scratch.file ("lib/z.xml").deleteFile();
+        auto out = library.scratch.file ("out");
+        c.prepare (out);
+        auto output = path (library.scratch.file (c.output));
+
+        auto before = treeOf (library.scratch.folder);
+        auto dry = run ({ "-rn", "-o", output, library.lib() });
+        EXPECT_EQ (treeOf (library.scratch.folder), before) << "a dry run makes nothing";
+
+        auto real = run ({ "-r", "-o", output, library.lib() });
+        EXPECT_EQ (real.status, 1);
+        EXPECT_FALSE (real.err.joinIntoString ("").isEmpty());
+        EXPECT_EQ (dry.status, real.status);
+        EXPECT_EQ (dry.out, real.out);
+        EXPECT_EQ (dry.err, real.err);
+    }
 }
 
 TEST (ConvertCommand, PathsAreTakenAsTheShellGaveThem)

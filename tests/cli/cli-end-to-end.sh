@@ -29,6 +29,14 @@ out=$(HOME="$work/home" "$exe" "$work/bank.xml" 2>/dev/null); rc=$?
 check "$rc" 0 "exit status into the default folder"
 check "$out" "$work/home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml" "default output folder"
 
+# The whole Documents folder, which holds the default output folder: the second run
+# gives what the first gave, without taking the first one's presets for inputs.
+mkdir -p "$work/home2/Documents/Old"; cp "$work/bank.xml" "$work/home2/Documents/Old/bank.xml"
+for i in 1 2; do
+    HOME="$work/home2" "$exe" -r "$work/home2/Documents" >"$work/docs$i.txt" 2>"$work/err"; rc=$?
+    check "$rc:$(cat "$work/docs$i.txt"):$(cat "$work/err")" "0:$work/home2/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Old/Hall.xml:" "run $i over the Documents folder"
+done
+
 # No home folder at all (no $HOME, an account the system does not know): a clear line,
 # exit 1, and nothing written, neither in the working folder nor at the root.
 if [ "$(id -u)" = 0 ]; then
@@ -106,6 +114,84 @@ for i in $(seq -w 1 150); do mkdir -p "$work/many/D$i"; cp "$work/bank.xml" "$wo
 (ulimit -n 48; "$exe" -r -o "$work/many-out" "$work/many" >"$work/stdout.txt" 2>"$work/err"); rc=$?
 check "$rc:$(wc -l <"$work/stdout.txt"):$(cat "$work/err")" "0:150:" "a library of many subfolders under a low descriptor limit"
 check "$(find "$work/many-out" -name 'Hall.xml' | wc -l):$(find "$work/many-out" -name '.zorta-convert-*' | wc -l)" "150:0" "every subfolder's preset, nothing left behind"
+
+# A library whose banks sit beside subfolders of the same names (k001.xml beside k001/),
+# under a descriptor limit that holds few folders open: every preset, nothing left.
+for i in $(seq -w 1 60); do mkdir -p "$work/paired/k$i"; cp "$work/bank.xml" "$work/paired/k$i.xml"; cp "$work/bank.xml" "$work/paired/k$i/a.xml"; done
+(ulimit -n 40; "$exe" -r -o "$work/paired-out" "$work/paired" >"$work/stdout.txt" 2>"$work/err"); rc=$?
+check "$rc:$(wc -l <"$work/stdout.txt"):$(cat "$work/err")" "0:120:" "banks beside subfolders of the same names under a low descriptor limit"
+check "$(find "$work/paired-out" -name '.zorta-convert-*' | wc -l)" 0 "nothing left behind by the paired library"
+
+# A run into its own library, twice: the second gives what the first gave.
+for i in 1 2; do
+    "$exe" -r -o "$work/paired/Converted" "$work/paired" >"$work/stdout$i.txt" 2>"$work/err$i"; rc=$?
+    check "$rc:$(wc -l <"$work/stdout$i.txt"):$(cat "$work/err$i")" "0:120:" "run $i into an output folder inside the library"
+done
+cmp -s "$work/stdout1.txt" "$work/stdout2.txt"; check "$?" 0 "the same list from both runs into the library"
+
+# A stop asked for mid-run (Ctrl+C, kill, a closed terminal): the batch in flight is
+# written, the lock and every temporary are gone, what was written is listed, and the
+# exit status is 128 plus the signal's number. The run is provably mid-way: its first
+# preset is listed, and the list is longer than a pipe holds, so the run waits on its
+# reader until the signal has been sent. Long names fill the pipe sooner.
+long=$(printf 'L%.0s' $(seq 1 150))
+{
+    echo '<?xml version="1.0" encoding="UTF-8"?><VelmontReverbBank><info creator="Velmont Reverb"/><programs>'
+    for i in $(seq 1 1500); do
+        echo "<program><name value=\"$long $i\"/><modules/></program>"
+    done
+    echo '</programs></VelmontReverbBank>'
+} > "$work/stop.xml"
+for f in 1 2 3 4; do sed "s/L /L$f /" "$work/stop.xml" > "$work/stop$f.xml"; done
+stop_run() {   # stop_run SIGNAL NUMBER_OF_SIGNALS: leaves the exit status in rc
+    rm -rf "$work/stopped" "$work/stop.fifo"; mkfifo "$work/stop.fifo"
+    # A background job starts with SIGINT ignored, as the shell does it: not here.
+    env --default-signal=INT,TERM,HUP "$exe" -o "$work/stopped" "$work"/stop[1-4].xml >"$work/stop.fifo" 2>"$work/err" & local pid=$!
+    exec 3<"$work/stop.fifo"
+    IFS= read -r first <&3
+    for ((n = 0; n < $2; n++)); do kill -s "$1" "$pid"; done
+    { echo "$first"; cat <&3; } >"$work/stdout.txt"
+    exec 3<&-
+    wait "$pid"; rc=$?
+}
+for sig in INT:130 TERM:143 HUP:129; do
+    stop_run "${sig%:*}" 1
+    check "$rc" "${sig#*:}" "exit status when stopped by SIG${sig%:*}"
+    listed=$(wc -l <"$work/stdout.txt")
+    [ "$listed" -gt 0 ] && [ "$listed" -lt 6000 ]; check "$?" 0 "SIG${sig%:*} stopped the run mid-way ($listed of 6000 listed)"
+    check "$(ls "$work/stopped" | wc -l)" "$listed" "every preset written after SIG${sig%:*} is listed"
+    check "$(ls -A "$work/stopped" | grep -c '^\.zorta-convert-')" 0 "lock and temporaries left after SIG${sig%:*}"
+    missing=0; while IFS= read -r line; do [ -s "$line" ] || missing=$((missing + 1)); done <"$work/stdout.txt"
+    check "$missing" 0 "presets listed after SIG${sig%:*} that are not there"
+    check "$(cat "$work/err")" "zorta-convert: stopped: the presets listed were written, the other files not converted" "message after SIG${sig%:*}"
+done
+
+# A second signal ends the run at once; the next run into the folder cleans up after it.
+stop_run INT 2
+check "$rc" 130 "exit status after a second SIGINT"
+"$exe" -o "$work/stopped" "$work/bank.xml" >/dev/null 2>&1; rc=$?
+check "$rc:$(ls -A "$work/stopped" | grep -c '^\.zorta-convert-')" "0:0" "the next run removes what a second signal left"
+
+# A file the system does not let us read is reported with the system's reason, as cat
+# gives it, not as a damaged file. Root reads every file, so root runs this as nobody.
+unreadable="$work/unreadable"
+mkdir -p "$unreadable"
+cp "$fixtures/hall.xml" "$unreadable/locked.xml"
+chmod 000 "$unreadable/locked.xml"
+as_user=()
+reader=$exe
+if [ "$(id -u)" -eq 0 ]; then
+    # A copy nobody can reach, wherever the build lies.
+    cp "$exe" "$work/reader"
+    reader=$work/reader
+    chmod 755 "$work" "$unreadable" "$reader"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+for typed in "$unreadable/locked.xml" "$unreadable"; do
+    out=$("${as_user[@]}" "$reader" -n -o "$work/never" "$typed" 2>"$work/err"); rc=$?
+    check "$rc:$out" "1:" "exit status and stdout for an unreadable file ($typed)"
+    check "$(cat "$work/err")" "$unreadable/locked.xml: Permission denied" "stderr for an unreadable file ($typed)"
+done
 
 if [ $fail -eq 0 ]; then echo "cli end-to-end: all checks passed"; fi
 exit $fail

@@ -517,6 +517,44 @@ TEST (HostileInput, OverlongAndBrokenUtf8IsNeverReadAsMarkup)
     EXPECT_EQ (decode ({ raw ({ 'C', 'a', 'f', 0xe9 }) }), cafe) << "Latin-1 bytes, read as the Windows code page";
 }
 
+TEST (HostileInput, BytesAfterANulDecideNothing)
+{
+    // The parser stops at the first NUL: the bytes after it must not choose the encoding.
+    auto cafe = juce::String::fromUTF8 ("Caf\xc3\xa9");
+    EXPECT_EQ (decode ({ b (cafe), raw ({ 0, 0xff }) }), cafe) << "UTF-8, then a byte that is not";
+    EXPECT_EQ (decode ({ raw ({ 0xef, 0xbb, 0xbf }), b (cafe), raw ({ 0, 0xc0, 0xbc }) }), cafe) << "after a byte-order mark";
+    EXPECT_EQ (decode ({ raw ({ 'C', 'a', 'f', 0xe9, 0 }), b (cafe) }), cafe) << "Latin-1 before the NUL, UTF-8 after";
+    EXPECT_TRUE (decode ({ raw ({ 0, 0xff }) }).isEmpty());
+
+    // A whole bank: its preset is named as without the tail.
+    ScratchFolder scratch;
+    auto text = bank (program (cafe, ""));
+    auto file = scratch.writeBytes ("tail.xml", text.toRawUTF8(), text.getNumBytesAsUTF8());
+    file.appendData ("\0\xff", 2);
+    auto programs = programsReadAlone (file);
+    ASSERT_EQ (programs.size(), 1);
+    EXPECT_TRUE (programs[0].startsWith (cafe + ".xml\n")) << programs[0];
+}
+
+TEST (HostileInput, AFileOverTheSizeLimitIsRefusedNamingTheLimit)
+{
+    // A valid bank made larger than the limit (sparse: it takes no room on disk).
+    ScratchFolder scratch;
+    auto file = scratch.write ("huge.xml", bank (program ("Hall", "")));
+
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.setPosition (maxSourceFileSize));
+        out.writeByte (' ');
+    }
+
+    juce::String title, message;
+    EXPECT_FALSE (convertFile (file, title, message, scratch.file ("out")));
+    EXPECT_EQ (title, "Invalid file");
+    EXPECT_EQ (message, "This file is larger than 256 MB, far larger than any preset file");
+    EXPECT_FALSE (scratch.file ("out").exists());
+}
+
 TEST (HostileInput, ByteOrderMarksAloneAreEmptyAndNothingIsReadPastTheBytes)
 {
     for (auto bytes : { raw ({ 0xef, 0xbb, 0xbf }), raw ({ 0xff, 0xfe }), raw ({ 0xfe, 0xff }), raw ({ 0xff, 0xfe, 0x3c }) })
