@@ -4,6 +4,10 @@
 //                                        hard-case tables and the inputs whose fourth
 //                                        root is settled in integers
 //   rounded_math_check --sample          a fixed sample, every hard case and the edges
+//   rounded_math_check --rules           reads lines "ID INPUT OUTPUT" (a source value's
+//                                        text and the text the converter wrote for it) and
+//                                        checks each frequency and decay rule's output
+//                                        against the rule computed with MPFR's functions
 //
 // The right result comes from the system's double-precision function wherever that is
 // at least 2^-40 (relative) away from every rounding midpoint, since the system's error
@@ -232,6 +236,58 @@ namespace
         return inputs;
     }
 
+    /** The frequency rules and the decay rule in their order of operations, each
+        function call replaced by MPFR's correctly rounded result.
+    */
+    float quarticRootReference (float position)
+    {
+        auto root = [] (mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t m) { return mpfr_rootn_ui (r, a, 4, m); };
+        auto power = [] (mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t m) { return mpfr_pow_ui (r, a, 4, m); };
+        float e = mpfrRounded (root, 20000.0f);
+        float s = mpfrRounded (root, 20.0f);
+        float d = e - s;
+        d = d * position;
+        float x = d + mpfrRounded (root, 20.0f);
+        return mpfrRounded (power, x);
+    }
+
+    float logarithmicReference (float position)
+    {
+        float e = mpfrRounded (mpfr_log2, 100.0f);
+        float s = mpfrRounded (mpfr_log2, 0.01f);
+        float d = (e - s) * position;
+        float x = d + mpfrRounded (mpfr_log2, 0.01f);
+        return mpfrRounded (mpfr_exp2, x);
+    }
+
+    int checkRules()
+    {
+        std::uint64_t checked = 0, differences = 0;
+        char id[64], input[128], output[128];
+
+        while (std::scanf ("%63s %127s %127s", id, input, output) == 3)
+        {
+            std::string rule = id;
+            bool quartic = (rule == "HBFreq" || rule == "LBFreq" || rule == "HDFreq" || rule == "LDFreq");
+
+            if (! quartic && rule != "RT60")
+                continue;
+
+            auto position = std::strtof (input, nullptr);
+            auto expected = quartic ? quarticRootReference (position) : logarithmicReference (position);
+            auto written = std::strtof (output, nullptr);    // the text keeps every bit of a float
+            ++checked;
+
+            if (std::isnan (expected) ? ! std::isnan (written) : bitsOf (written) != bitsOf (expected))
+                if (++differences <= 10)
+                    std::printf ("%s for %s: written %s, expected %.9g\n", id, input, output, (double) expected);
+        }
+
+        std::printf ("%llu rule outputs checked, %llu differ from the reference\n",
+                     (unsigned long long) checked, (unsigned long long) differences);
+        return checked > 0 && differences == 0 ? 0 : 1;
+    }
+
     int report (const Tally (&tallies)[numFunctions], double seconds, bool writeTables)
     {
         bool failed = false;
@@ -338,9 +394,12 @@ int main (int argc, char** argv)
         return report (tallies, seconds.count(), true);
     }
 
+    if (mode == "--rules")
+        return checkRules();
+
     if (mode != "--sample")
     {
-        std::fprintf (stderr, "usage: rounded_math_check [--sample | --all [threads]]\n");
+        std::fprintf (stderr, "usage: rounded_math_check [--sample | --all [threads] | --rules]\n");
         return 2;
     }
 
