@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-helpers.sh
-mapfile -t missing < <(missing_packages nsis zip unzip)
+mapfile -t missing < <(missing_packages nsis zip unzip juce-modules-source libpng16-16 libjpeg62-turbo)
 install_packages "${missing[@]}"
 scripts/build-windows.sh
 
