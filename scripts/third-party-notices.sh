@@ -30,7 +30,7 @@ done
 {
     echo "Zorta Preset Converter: third-party notices"
     echo
-    echo "The programs are under the GNU General Public License version 3 (LICENSE.txt)."
+    echo "The programs are under the GPL, version 3 (LICENSE.txt)."
     echo "They contain code of the following projects, under the licences below."
     echo
     for component in "${components[@]}"; do

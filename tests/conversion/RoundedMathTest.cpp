@@ -39,8 +39,8 @@ namespace
         return hash;
     }
 
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
     const float leastSubnormal = floatOf (1);
 }
 
@@ -56,26 +56,26 @@ TEST (RoundedMath, EveryBuildComputesTheSameBits)
 TEST (RoundedMath, SpecialCasesFollowC)
 {
     const struct { float (*function) (float); const char* name; float x, expected; } cases[] = {
-        { log2Rounded, "log2", 0.0f, -inf },          { log2Rounded, "log2", -0.0f, -inf },
-        { log2Rounded, "log2", -1.0f, nan },          { log2Rounded, "log2", -inf, nan },
-        { log2Rounded, "log2", inf, inf },            { log2Rounded, "log2", nan, nan },
+        { log2Rounded, "log2", 0.0f, -infinity },          { log2Rounded, "log2", -0.0f, -infinity },
+        { log2Rounded, "log2", -1.0f, notANumber },          { log2Rounded, "log2", -infinity, notANumber },
+        { log2Rounded, "log2", infinity, infinity },            { log2Rounded, "log2", notANumber, notANumber },
         { log2Rounded, "log2", 1.0f, 0.0f },          { log2Rounded, "log2", leastSubnormal, -149.0f },
         { log2Rounded, "log2", 0x1p127f, 127.0f },    { log2Rounded, "log2", std::nextafter (1.0f, 2.0f), 0x1.715474p-23f },
-        { exp2Rounded, "exp2", -inf, 0.0f },          { exp2Rounded, "exp2", inf, inf },
-        { exp2Rounded, "exp2", nan, nan },            { exp2Rounded, "exp2", 0.0f, 1.0f },
+        { exp2Rounded, "exp2", -infinity, 0.0f },          { exp2Rounded, "exp2", infinity, infinity },
+        { exp2Rounded, "exp2", notANumber, notANumber },            { exp2Rounded, "exp2", 0.0f, 1.0f },
         { exp2Rounded, "exp2", -0.0f, 1.0f },         { exp2Rounded, "exp2", 127.0f, 0x1p127f },
-        { exp2Rounded, "exp2", 128.0f, inf },         { exp2Rounded, "exp2", std::nextafter (128.0f, 0.0f), 0x1.ffff4ep127f },
+        { exp2Rounded, "exp2", 128.0f, infinity },         { exp2Rounded, "exp2", std::nextafter (128.0f, 0.0f), 0x1.ffff4ep127f },
         { exp2Rounded, "exp2", -149.0f, leastSubnormal },
         { exp2Rounded, "exp2", -150.0f, 0.0f },       // the tie between 0 and the least subnormal
         { exp2Rounded, "exp2", std::nextafter (-150.0f, 0.0f), leastSubnormal },
-        { fourthPowerRounded, "x^4", -0.0f, 0.0f },   { fourthPowerRounded, "x^4", -inf, inf },
-        { fourthPowerRounded, "x^4", nan, nan },      { fourthPowerRounded, "x^4", -2.0f, 16.0f },
-        { fourthPowerRounded, "x^4", 0x1p32f, inf },  { fourthPowerRounded, "x^4", 0x1p-38f, 0.0f },
+        { fourthPowerRounded, "x^4", -0.0f, 0.0f },   { fourthPowerRounded, "x^4", -infinity, infinity },
+        { fourthPowerRounded, "x^4", notANumber, notANumber },      { fourthPowerRounded, "x^4", -2.0f, 16.0f },
+        { fourthPowerRounded, "x^4", 0x1p32f, infinity },  { fourthPowerRounded, "x^4", 0x1p-38f, 0.0f },
         { fourthPowerRounded, "x^4", 0x1p-37f, 0x1p-148f },
         { fourthPowerRounded, "x^4", std::nextafter (0x1p32f, 0.0f), 0x1.fffff8p127f },
-        { fourthRootRounded, "x^(1/4)", -0.0f, 0.0f }, { fourthRootRounded, "x^(1/4)", -1.0f, nan },
-        { fourthRootRounded, "x^(1/4)", inf, inf },    { fourthRootRounded, "x^(1/4)", -inf, inf },
-        { fourthRootRounded, "x^(1/4)", nan, nan },    { fourthRootRounded, "x^(1/4)", 16.0f, 2.0f },
+        { fourthRootRounded, "x^(1/4)", -0.0f, 0.0f }, { fourthRootRounded, "x^(1/4)", -1.0f, notANumber },
+        { fourthRootRounded, "x^(1/4)", infinity, infinity },    { fourthRootRounded, "x^(1/4)", -infinity, infinity },
+        { fourthRootRounded, "x^(1/4)", notANumber, notANumber },    { fourthRootRounded, "x^(1/4)", 16.0f, 2.0f },
         { fourthRootRounded, "x^(1/4)", leastSubnormal, 0x1.ae89fap-38f },
     };
 
