@@ -32,6 +32,13 @@ namespace roundedMathInternals
     bool log2IsUndecided (float x) noexcept;
     bool exp2IsUndecided (float x) noexcept;
 
+    /** x^(1/4) for a positive finite x, decided by comparing x with the fourth power of
+        the midpoint next to sqrt (sqrt (x)), as fourthRootRounded does where its double
+        result leaves the rounding open. The full check found no float where it does, so
+        the check tries this on every input it compares.
+    */
+    float fourthRootSettled (float x) noexcept;
+
     struct HardCase { std::uint32_t input, result; };    // the floats' bits
     const HardCase* log2HardCases (std::size_t& count) noexcept;
     const HardCase* exp2HardCases (std::size_t& count) noexcept;

@@ -2,7 +2,7 @@
 //
 //   rounded_math_check --all [threads]   every one of the 2^32 floats; also writes the
 //                                        hard-case tables and the inputs whose fourth
-//                                        root is settled in integers
+//                                        root needs settling in integers (none)
 //   rounded_math_check --sample          a fixed sample, every hard case and the edges
 //   rounded_math_check --rules           reads lines "ID INPUT OUTPUT" (a source value's
 //                                        text and the text the converter wrote for it) and
@@ -197,6 +197,13 @@ namespace
 
         bool same = std::isnan (expected) ? std::isnan (ours) : bitsOf (ours) == bitsOf (expected);
 
+        // The exact settling of a fourth root, which no float needs, tried on every one.
+        if (f.ours == fourthRootRounded && x > 0 && x < inf && bitsOf (roundedMathInternals::fourthRootSettled (x)) != bitsOf (expected))
+        {
+            same = false;
+            ours = roundedMathInternals::fourthRootSettled (x);
+        }
+
         if (! same)
         {
             ++tally.differences;
@@ -228,10 +235,6 @@ namespace
         for (int m = 65; m <= 75; m += 2)
             for (float scale : { 1.0f, -1.0f, 0x1p-20f, 0x1p-36f, 0x1p25f, 0x1p-30f })
                 inputs.push_back ((float) m * scale);
-
-        // Fourth roots settled in integers, found by the full run.
-        for (std::uint32_t u : { 0x00000000u })
-            inputs.push_back (floatOf (u));
 
         return inputs;
     }
