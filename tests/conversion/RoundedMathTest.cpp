@@ -47,10 +47,10 @@ namespace
 TEST (RoundedMath, EveryBuildComputesTheSameBits)
 {
     // Found with the Linux build, whose every result equals MPFR's.
-    EXPECT_EQ (digest (log2Rounded), 0ull);
-    EXPECT_EQ (digest (exp2Rounded), 0ull);
-    EXPECT_EQ (digest (fourthPowerRounded), 0ull);
-    EXPECT_EQ (digest (fourthRootRounded), 0ull);
+    EXPECT_EQ (digest (log2Rounded), 11263914857967678745ull);
+    EXPECT_EQ (digest (exp2Rounded), 1680941928740334361ull);
+    EXPECT_EQ (digest (fourthPowerRounded), 9697399284439723558ull);
+    EXPECT_EQ (digest (fourthRootRounded), 18405383477568986020ull);
 }
 
 TEST (RoundedMath, SpecialCasesFollowC)
