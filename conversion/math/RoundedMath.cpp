@@ -52,9 +52,12 @@
     2^32 inputs. It finds the right rounding from the system's double-precision function
     wherever that is 2^-40 away from every midpoint, and asks MPFR elsewhere. It also
     checks the approximations above against the system's double results over every input
-    (their difference stays well inside the bounds) and that every input the bound leaves
-    undecided is in the table, which it writes. Result of the full run: 0 differences
-    for each of the four functions. CI runs it on a fixed sample plus every hard case.
+    (they differ by at most 4u for log2 and 2u for exp2, the system's own error included)
+    and that every input the bound leaves undecided is in the table, which it writes:
+    126 inputs of log2 and 11 of exp2; no fourth root needs the exact settling, which the
+    check tries on every input instead. Result of the full run (31 minutes on two shared
+    cores): 0 differences for each of the four functions. CI runs it on a fixed sample
+    plus every hard case.
 */
 
 #include "RoundedMath.h"
