@@ -37,7 +37,17 @@ if(NOT CMAKE_CROSSCOMPILING)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/ZortaPresetConverter.1.gz DESTINATION share/man/man1)
 
     set(doc_folder share/doc/zorta-preset-converter)
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${doc_folder})
+    # The package's copyright file, with the licence text of the framework's ISC modules
+    # as Debian's own copyright file for the framework gives it.
+    set(juce_copyright /usr/share/doc/juce-modules-source/copyright)
+    file(READ ${juce_copyright} juce_copyright_text)
+    string(REGEX MATCH "\nLicense: ISC\n( [^\n]*\n)+" ZORTA_ISC_LICENSE "${juce_copyright_text}")
+    if(NOT ZORTA_ISC_LICENSE)
+        message(FATAL_ERROR "${juce_copyright} gives no ISC licence text")
+    endif()
+    string(STRIP "${ZORTA_ISC_LICENSE}" ZORTA_ISC_LICENSE)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${doc_folder})
     install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc_folder})
 endif()
 

@@ -56,33 +56,22 @@ namespace
     }
 
     /** The digits after the point the framework writes for a magnitude in
-        (0.00001, 1000000): sixteen significant digits at most.
+        (0.00001, 1000000): fifteen after the first significant digit, so one more for
+        each power of ten the magnitude lies below 1 and one fewer for each it reaches
+        above 1, never fewer than 10 nor more than 20.
     */
     int decimalPlacesFor (double magnitude) noexcept
     {
-        if (magnitude < 1.0)
-        {
-            if (magnitude >= 1.0e-3)
-            {
-                if (magnitude >= 1.0e-1) return 16;
-                if (magnitude >= 1.0e-2) return 17;
-                return 18;
-            }
+        // Literals rather than a running product, which would drift off the exact powers.
+        static constexpr double powersOfTen[] = { 1.0e-4, 1.0e-3, 1.0e-2, 1.0e-1, 1.0,
+                                                  1.0e1, 1.0e2, 1.0e3, 1.0e4, 1.0e5 };
+        int places = 20;
 
-            if (magnitude >= 1.0e-4) return 19;
-            return 20;
-        }
+        for (auto power : powersOfTen)
+            if (magnitude >= power)
+                --places;
 
-        if (magnitude < 1.0e3)
-        {
-            if (magnitude < 1.0e1) return 15;
-            if (magnitude < 1.0e2) return 14;
-            return 13;
-        }
-
-        if (magnitude < 1.0e4) return 12;
-        if (magnitude < 1.0e5) return 11;
-        return 10;
+        return places;
     }
 
     const char* const presetStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmontReverbParams presetName=\"\"";

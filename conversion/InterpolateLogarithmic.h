@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZortaMath.h"
+#include "RoundedMath.h"
 
 namespace zorta
 {
@@ -12,11 +12,11 @@ namespace zorta
 */
 inline float interpolateLogarithmic (float start, float end, float position)
 {
-    float e = zorta_log2f (end);
-    float s = zorta_log2f (start);
+    float e = log2Rounded (end);
+    float s = log2Rounded (start);
     float d = (e - s) * position;
-    float x = d + zorta_log2f (start);
-    return zorta_exp2f (x);
+    float x = d + log2Rounded (start);
+    return exp2Rounded (x);
 }
 
 } // namespace zorta

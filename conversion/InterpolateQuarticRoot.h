@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZortaMath.h"
+#include "RoundedMath.h"
 
 namespace zorta
 {
@@ -13,12 +13,12 @@ namespace zorta
 */
 inline float interpolateQuarticRoot (float start, float end, float position)
 {
-    float e = zorta_powf (end, 0.25f);
-    float s = zorta_powf (start, 0.25f);
+    float e = fourthRootRounded (end);
+    float s = fourthRootRounded (start);
     float d = e - s;
     d = d * position;
-    float x = d + zorta_powf (start, 0.25f);
-    return zorta_powf (x, 4.0f);
+    float x = d + fourthRootRounded (start);
+    return fourthPowerRounded (x);
 }
 
 } // namespace zorta

@@ -7,6 +7,8 @@ source "$(dirname "$0")/apt-helpers.sh"
 packages=(
     # build
     build-essential cmake pkg-config juce-modules-source libgtest-dev libbenchmark-dev
+    # the exhaustive check of the rounded math functions
+    libmpfr-dev
     # the sanitizer build and the fuzzer
     clang libclang-rt-14-dev
     # the window application at run time: fonts with a true italic, and the open dialog JUCE prefers

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows executables as scripts/build-windows.sh does, then writes
-# into dist/ the installer (made with NSIS) and a portable .zip of both executables.
+# into dist/ the installer (made with NSIS) and a portable .zip of both executables, each
+# with the licence and the third-party notices of the libraries linked into them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-helpers.sh
-mapfile -t missing < <(missing_packages nsis zip)
+mapfile -t missing < <(missing_packages nsis zip unzip juce-modules-source libpng16-16 libjpeg62-turbo)
 install_packages "${missing[@]}"
 scripts/build-windows.sh
 
@@ -13,8 +14,11 @@ mkdir -p dist
 installer="dist/ZortaPresetConverter-$version-setup.exe"
 zip="dist/ZortaPresetConverter-$version-windows-x64.zip"
 
+notices="$PWD/build-windows/THIRD-PARTY-NOTICES.txt"
+scripts/third-party-notices.sh "$notices"
+
 makensis -V2 -DVERSION="$version" -DBIN="$PWD/build-windows/bin" -DICON="$PWD/resources/icon.ico" \
-         -DLICENSE="$PWD/LICENSE" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
+         -DLICENSE="$PWD/LICENSE" -DNOTICES="$notices" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
 
 rm -f "$zip"
 staging=$(mktemp -d)
@@ -22,7 +26,9 @@ trap 'rm -rf "$staging"' EXIT
 mkdir "$staging/ZortaPresetConverter-$version"
 cp build-windows/bin/ZortaPresetConverter.exe build-windows/bin/zorta-convert.exe "$staging/ZortaPresetConverter-$version/"
 cp LICENSE "$staging/ZortaPresetConverter-$version/LICENSE.txt"
+cp "$notices" "$staging/ZortaPresetConverter-$version/THIRD-PARTY-NOTICES.txt"
 (cd "$staging" && zip -qr -X "$OLDPWD/$zip" "ZortaPresetConverter-$version")
+unzip -l "$zip" | grep -q "ZortaPresetConverter-$version/THIRD-PARTY-NOTICES.txt"
 
 echo "$installer"
 echo "$zip"

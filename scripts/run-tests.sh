@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the Linux build's (the window
-# tests under Xvfb), the sanitizer build's with a minute of fuzzing, the Debian
-# package's (installed and purged with apt-get), then the Windows build's and its
-# installer's under Wine.
+# Installs what is missing, checks that the tree holds only our own code, builds, and
+# runs every test: the Linux build's (the window tests under Xvfb), the sanitizer
+# build's with a minute of fuzzing, the Debian package's (installed and purged with
+# apt-get), then the Windows build's and its installer's under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-own-code.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure --timeout 600
 scripts/run-sanitizer-tests.sh

@@ -1,7 +1,8 @@
 ; The Windows installer: for the current user, without administrator rights, into the
 ; user's own programs folder, with a Start-menu shortcut and an entry in the list of
 ; installed programs. Built by scripts/package-windows.sh with makensis, which passes
-; VERSION, BIN (the folder of the executables), ICON and OUTFILE.
+; VERSION, BIN (the folder of the executables), ICON, LICENSE, NOTICES (the third-party
+; notices, made by scripts/third-party-notices.sh) and OUTFILE.
 
 ; The programs are x64: so is the installer (it also runs where no 32-bit layer is).
 Target amd64-unicode
@@ -102,6 +103,7 @@ Section "Install"
     File "${BIN}/ZortaPresetConverter.exe"
     File "${BIN}/zorta-convert.exe"
     File "/oname=LICENSE.txt" "${LICENSE}"
+    File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     IfErrors 0 written
         Push "Some files in $INSTDIR could not be replaced: close ${PRODUCT} and run this again."
@@ -133,6 +135,7 @@ Section "Uninstall"
     IfFileExists "$INSTDIR\ZortaPresetConverter.exe" kept
     IfFileExists "$INSTDIR\zorta-convert.exe" kept
     Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"

@@ -135,11 +135,11 @@ TEST (Interpolation, QuarticRootMatchesItsDefinition)
     EXPECT_GT (interpolateQuarticRoot (20.0f, 20000.0f, -1.0f), 20.0f);
 
     // Evaluated step by step in single precision.
-    const float s = zorta_powf (20.0f, 0.25f);
-    const float d = zorta_powf (20000.0f, 0.25f) - s;
+    const float s = fourthRootRounded (20.0f);
+    const float d = fourthRootRounded (20000.0f) - s;
     const float p = 0.3f;
     const float x = d * p + s;
-    EXPECT_EQ (interpolateQuarticRoot (20.0f, 20000.0f, p), zorta_powf (x, 4.0f));
+    EXPECT_EQ (interpolateQuarticRoot (20.0f, 20000.0f, p), fourthPowerRounded (x));
 }
 
 TEST (Interpolation, LogarithmicMatchesItsDefinition)
@@ -151,9 +151,9 @@ TEST (Interpolation, LogarithmicMatchesItsDefinition)
     for (auto& c : cases)
         EXPECT_NEAR (interpolateLogarithmic (0.01f, 100.0f, c.position), c.expected, c.expected * 1.0e-5f) << c.position;
 
-    const float s = zorta_log2f (0.01f);
-    const float x = (zorta_log2f (100.0f) - s) * 0.3f + s;
-    EXPECT_EQ (interpolateLogarithmic (0.01f, 100.0f, 0.3f), zorta_exp2f (x));
+    const float s = log2Rounded (0.01f);
+    const float x = (log2Rounded (100.0f) - s) * 0.3f + s;
+    EXPECT_EQ (interpolateLogarithmic (0.01f, 100.0f, 0.3f), exp2Rounded (x));
     EXPECT_NEAR (interpolateLogarithmic (0.01f, 100.0f, -0.5f), 0.0001f, 1.0e-8f);
 }
 

@@ -47,6 +47,8 @@ for size in 16 32 48 256; do
     check $? "the ${size} pixel icon is in the hicolor theme"
 done
 [ -f /usr/share/doc/zorta-preset-converter/copyright ]; check $? "the copyright file is installed"
+grep -q "^License: ISC" /usr/share/doc/zorta-preset-converter/copyright && grep -q "juce_gui_basics" /usr/share/doc/zorta-preset-converter/copyright
+check $? "and it gives the framework modules compiled in, with the ISC licence's text"
 
 apt-get purge -y -qq zorta-preset-converter >"$work/purge.log" 2>&1
 check $? "apt-get purges the package"

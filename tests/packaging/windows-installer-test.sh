@@ -28,6 +28,10 @@ check $rc "the installer runs silently"
 for f in ZortaPresetConverter.exe zorta-convert.exe Uninstall.exe; do
     [ -f "$programs/$f" ]; check $? "$f is installed in the user's own programs folder"
 done
+for notice in "JUCE framework" libpng libjpeg-turbo zlib "MinGW-w64 runtime and winpthreads" "GCC Runtime Library Exception"; do
+    grep -q "$notice" "$programs/THIRD-PARTY-NOTICES.txt"
+    check $? "THIRD-PARTY-NOTICES.txt beside the programs gives the notice of $notice"
+done
 [ ! -e "$WINEPREFIX/drive_c/Program Files/Zorta Preset Converter" ]; check $? "nothing goes to Program Files"
 [ -f "$startmenu/Zorta Preset Converter.lnk" ]; check $? "the Start-menu shortcut \"Zorta Preset Converter\" is there"
 [ "$(value DisplayName)" = "Zorta Preset Converter" ]; check $? "installed programs list the display name"

@@ -67,8 +67,8 @@ if [ -n "$linux_convert" ] && [ -x "$linux_convert" ]; then
     bash "$here/rule-sweep.sh" "$work/sweep.xml"
     "$linux_convert" --output-dir "$work/sweep-linux" "$work/sweep.xml" >/dev/null
     run "$convert_exe" --output-dir "$(winepath -w "$work/sweep-windows")" "$(winepath -w "$work/sweep.xml")" >/dev/null
-    diff -r "$work/sweep-linux" "$work/sweep-windows" >/dev/null && [ "$(ls "$work/sweep-windows" | wc -l)" -eq 21 ]
-    check $? "every rule at 10,001 positions from 0.0000 to 1.0000 converts to the same bytes as with the Linux build"
+    diff -r "$work/sweep-linux" "$work/sweep-windows" >/dev/null && [ "$(ls "$work/sweep-windows" | wc -l)" -eq 25 ]
+    check $? "every rule at 10,001 positions from 0.0000 to 1.0000 and at 2,000 random floats converts to the same bytes as with the Linux build"
 fi
 
 #------------------------------------------------------------------------------
