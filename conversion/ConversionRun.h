@@ -66,6 +66,17 @@ public:
     */
     std::function<void (const FileResult&)> onFileFailed;
 
+    /** Called before each input is read, on the thread that converts: how many inputs
+        were read before it, of how many, so that a window can show how far the run is.
+    */
+    std::function<void (size_t numRead, size_t numInputs, const juce::File& file)> onFileStarted;
+
+    /** Asked before each input and between steps of a bank's programs: once it returns
+        true, nothing more is read or converted, and what was converted already is still
+        written, so every preset is its old text or its complete new one.
+    */
+    std::function<bool()> shouldStop;
+
     /** Adds what a path names: a file, converted whatever its name, or a folder, whose
         files ending in .xml are converted, sorted by relative path. typed is the path
         as the user gave it (raw bytes), checked as the system opens it: relative to the
@@ -76,6 +87,11 @@ public:
     /** Adds one file as it is, whatever it is: reading it tells what is wrong with it. */
     void addFile (const juce::File& file);
 
+    /** Adds a folder as addPath does, with its presets (and, when recursive, its
+        subfolders') going into outputFolder instead of the options' output folder.
+    */
+    void addFolder (const juce::File& folder, const juce::File& outputFolder);
+
     /** A file the window may convert: an existing file whose name ends in .xml. */
     static bool isPresetFile (const juce::File&);
 
@@ -83,6 +99,14 @@ public:
         completely and every preset written.
     */
     bool convertAll();
+
+    /** The inputs found so far. */
+    size_t getNumInputs() const noexcept                { return inputs.size(); }
+
+    /** The inputs read whose presets were written: at least one of them, or the file
+        held no program.
+    */
+    size_t getNumFilesConverted() const noexcept        { return numFilesConverted; }
 
 private:
     struct Input
@@ -97,11 +121,11 @@ private:
 
     void fail (const std::string& path, const juce::String& title, const juce::String& message);
     void addInput (Input);
-    void addFolder (const juce::File& top);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
     void convert (size_t index);
     void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
     void finishFile (size_t index);
+    bool stopRequested() const;
 
     const Options options;
     std::vector<Input> inputs;
@@ -110,6 +134,7 @@ private:
     std::vector<std::unique_ptr<Pending>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     bool allConverted = true;
+    size_t numFilesConverted = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };
