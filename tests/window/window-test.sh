@@ -325,19 +325,9 @@ cleanup_more() { rm -rf "$shm"; }
 lhome="$shm/home"
 lconverted="$lhome/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
 mkdir -p "$lhome"
-# A bank of five programs, named after its place in the library.
-write_bank() { printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmontReverbBank>\n  <info creator="Velmont Reverb"/>\n  <programs>\n' > "$1"
-               for p in 1 2 3 4 5; do printf '    <program><name value="%s P%s"/><modules><module><parameters><EarlySize value="0.%s"/></parameters></module></modules></program>\n' "$2" $p "$p$3" >> "$1"; done
-               printf '  </programs>\n</VelmontReverbBank>\n' >> "$1"; }
+source "$(dirname "$0")/../lib/preset-library.sh"
 lib="$shm/My Presets"
-for g in $(seq -w 1 20); do
-    mkdir -p "$lib/Group $g"
-    for f in $(seq -w 1 100); do write_bank "$lib/Group $g/Bank $f.xml" "G$g F$f" "${f#0}"; done
-done
-echo "some notes" > "$lib/Group 03/Bank 001.xml"
-sed 's/"Velmont Reverb"/"Someone Else"/' "$lib/Group 07/Bank 002.xml" > "$shm/other" && mv "$shm/other" "$lib/Group 07/Bank 002.xml"
-echo "<VelmontReverbBank><programs>" > "$lib/Group 12/Bank 003.xml"
-chmod 000 "$lib/Group 15/Bank 004.xml"
+write_library "$lib"
 
 # As root, reading ignores file permissions: both programs then run without that power,
 # as a user's would, so that the file without read permission cannot be read.
