@@ -144,7 +144,7 @@ void ConversionRun::addPath (const std::string& typed)
         case Kind::missing:     return;     // reported above, with the reason
         case Kind::other:       return fail (typed, {}, "not a regular file");
         case Kind::folder:
-        case Kind::folderLink:  return addFolder (path);
+        case Kind::folderLink:  return addFolder (path, options.outputFolder);
         case Kind::file:        break;
     }
 
@@ -183,7 +183,7 @@ void ConversionRun::addInput (Input input)
 /** The .xml files of a folder (and of its subfolders, when recursive), in a stable
     order: by relative path in the output folder.
 */
-void ConversionRun::addFolder (const juce::File& top)
+void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutputFolder)
 {
     struct Found
     {
@@ -192,7 +192,7 @@ void ConversionRun::addFolder (const juce::File& top)
     };
 
     std::vector<Input> found;
-    std::vector<Found> folders { { top, options.outputFolder, {} } };
+    std::vector<Found> folders { { top, topOutputFolder, {} } };
 
     while (! folders.empty() && ! stopRequested())
     {
@@ -288,7 +288,12 @@ bool ConversionRun::convertAll()
     pending.resize (inputs.size());
 
     for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
+    {
+        if (onFileStarted != nullptr)
+            onFileStarted (i, inputs.size(), inputs[i].file);
+
         convert (i);
+    }
 
     if (writer != nullptr)
         writer->finish();
@@ -430,6 +435,9 @@ void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const j
 void ConversionRun::finishFile (size_t index)
 {
     auto file = std::move (pending[index]);
+
+    if (file->failures.size() < file->numPrograms || file->numPrograms == 0)
+        ++numFilesConverted;
 
     if (! file->failures.empty())
         fail (inputs[index].file.getFullPathName().toStdString(), "Presets not written",

@@ -81,6 +81,11 @@ public:
     /** True when shouldStop ended the run before every input was converted. */
     bool wasStopped() const noexcept            { return stopped; }
 
+    /** Called before each input is read, on the thread that converts: how many inputs
+        were read before it, of how many, so that a window can show how far the run is.
+    */
+    std::function<void (size_t numRead, size_t numInputs, const juce::File& file)> onFileStarted;
+
     /** Adds what a path names: a file, converted whatever its name, or a folder, whose
         files ending in .xml are converted, sorted by relative path. typed is the path
         as the user gave it (raw bytes), checked as the system opens it: relative to the
@@ -91,6 +96,11 @@ public:
     /** Adds one file as it is, whatever it is: reading it tells what is wrong with it. */
     void addFile (const juce::File& file);
 
+    /** Adds a folder as addPath does, with its presets (and, when recursive, its
+        subfolders') going into outputFolder instead of the options' output folder.
+    */
+    void addFolder (const juce::File& folder, const juce::File& outputFolder);
+
     /** A file the window may convert: an existing file whose name ends in .xml. */
     static bool isPresetFile (const juce::File&);
 
@@ -98,6 +108,14 @@ public:
         completely and every preset written (false when stopped).
     */
     bool convertAll();
+
+    /** The inputs found so far. */
+    size_t getNumInputs() const noexcept                { return inputs.size(); }
+
+    /** The inputs read whose presets were written: at least one of them, or the file
+        held no program.
+    */
+    size_t getNumFilesConverted() const noexcept        { return numFilesConverted; }
 
 private:
     struct Input
@@ -112,7 +130,6 @@ private:
 
     void fail (const std::string& path, const juce::String& title, const juce::String& message);
     void addInput (Input);
-    void addFolder (const juce::File& top);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
     bool isOutputFolder (const juce::File& folder);
     void convert (size_t index);
@@ -130,6 +147,7 @@ private:
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
+    size_t numFilesConverted = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

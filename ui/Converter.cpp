@@ -4,8 +4,11 @@
 #include "BusyCursor.h"
 #include "ConversionRun.h"
 #include "ConvertedPreset.h"
-#include "InfoBox.h"
+#include "LibraryConversion.h"
+#include "NativePanel.h"
+#include "Texts.h"
 
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -60,25 +63,36 @@ namespace
 
 //==============================================================================
 Converter::Converter()
-    : requestInfoBox (showNativeInfoBox),
+    : requestInfoBox (NativePanel::showInfoBox),
       showBusy ([this] (bool busy) { BusyCursor::show (*this, busy); })
 {
     addAndMakeVisible (locateButton);
-    locateButton.setButtonText ("locate presets ...");
+    locateButton.setButtonText (Texts::locateButton);
     locateButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffffffff));
     locateButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff808080));
     locateButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
     locateButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff000000));
     locateButton.onClick = [this] { browseForFile(); };
 
-    setUpLabel (*this, titleLabel, "Convert your Velmont Reverb presets to Velmont Reverb II format", juce::Font (22.0f, juce::Font::plain));
-    setUpLabel (*this, dropLabel, "Drop your xml-file here", italic (22.0f));
-    setUpLabel (*this, locateLabel, "or locate your xml-file with the file manager", italic (22.0f));
+    setUpLabel (*this, titleLabel, Texts::title, juce::Font (22.0f, juce::Font::plain));
+    setUpLabel (*this, dropLabel, Texts::dropHere, italic (22.0f));
+    setUpLabel (*this, locateLabel, Texts::locate, italic (22.0f));
     setUpLabel (*this, versionLabel, juce::String (ZORTA_PRODUCT_NAME) + " " + ZORTA_VERSION + " ",
                 juce::Font (16.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
 }
 
-Converter::~Converter() = default;
+Converter::~Converter()
+{
+    // Closed during a folder's conversion: the run stops once the presets converted so
+    // far are written, and what it did goes to standard error, as no box can show it.
+    if (library != nullptr)
+    {
+        stopTimer();
+        library->stop();
+        library->waitUntilDone();
+        std::cerr << library->describeStopped() << std::endl;
+    }
+}
 
 void Converter::paint (juce::Graphics& g)
 {
@@ -86,6 +100,40 @@ void Converter::paint (juce::Graphics& g)
     auto arrow = juce::ImageCache::getFromMemory (BinaryData::arrow_png, BinaryData::arrow_pngSize);
 
     g.drawImage (arrow, scale.wide (230.0), scale (80.0f), scale (50.0f), scale (50.0f), 0, 0, 100, 100, false);
+
+    if (library != nullptr)
+        paintProgress (g);
+}
+
+juce::Rectangle<int> Converter::getProgressArea() const
+{
+    Scale scale (getWidth());
+    return { 0, scale (238.0f), scale.wide (510.0), scale (54.0f) };
+}
+
+/** Files done of files found, a bar, and the file being read, in the panel's white. */
+void Converter::paintProgress (juce::Graphics& g)
+{
+    Scale scale (getWidth());
+    auto progress = library->getProgress();
+    auto area = getProgressArea();
+
+    g.setColour (juce::Colour (0xffffffff));
+    g.setFont (juce::Font (16.0f, juce::Font::plain));
+    g.drawFittedText (progress.listing ? juce::String (Texts::lookingForPresets)
+                                       : Texts::filesDone (progress.filesRead, progress.filesFound),
+                      area.getX(), area.getY(), area.getWidth(), scale (20.0f), juce::Justification::centred, 1);
+
+    juce::Rectangle<float> bar ((float) scale.wide (130.0), (float) scale (262.0f), (float) scale.wide (250.0), (float) juce::jmax (3, scale (6.0f)));
+    g.drawRoundedRectangle (bar, bar.getHeight() / 2.0f, 1.0f);
+
+    if (progress.filesFound > 0)
+        g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * (float) progress.filesRead / (float) progress.filesFound),
+                                bar.getHeight() / 2.0f);
+
+    g.setFont (italic (14.0f));
+    g.drawFittedText (progress.fileBeingRead, scale.wide (51.0), scale (272.0f), scale.wide (408.0), scale (20.0f),
+                      juce::Justification::centred, 1, 0.7f);
 }
 
 void Converter::resized()
@@ -106,16 +154,15 @@ void Converter::changeListenerCallback (juce::ChangeBroadcaster*)
 //==============================================================================
 bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 {
-   #if JUCE_LINUX
-    // The X11 layer shows every drag as accepted, and when the panel refuses one its
-    // peer keeps refusing the next drag over the same spot without asking again, so a
-    // good drop after a refused one would be lost. Every file drag is taken here;
-    // filesDropped converts only the .xml files among them.
-    return ! files.isEmpty();
-   #endif
+    // filesDropped keeps the .xml files and folders among what it is given.
+    if (NativePanel::takesEveryFileDrag())
+        return ! files.isEmpty();
+
+    if (library != nullptr)
+        return false;
 
     for (auto& path : files)
-        if (juce::File (path).hasFileExtension (".xml"))
+        if (juce::File (path).hasFileExtension (".xml") || juce::File (path).isDirectory())
             return true;
 
     return false;
@@ -123,11 +170,27 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 
 void Converter::filesDropped (const juce::StringArray& files, int, int)
 {
-    juce::Array<juce::File> toConvert;
+    // One run at a time: the library that converts holds the output folders.
+    if (library != nullptr)
+        return;
 
+    juce::Array<juce::File> toConvert;
+    bool anyFolder = false;
+
+    // A folder whose name ends in .xml is no library: such a drop is skipped, as before.
     for (auto& path : files)
+    {
         if (juce::File file (path); path.isNotEmpty() && zorta::ConversionRun::isPresetFile (file))
             toConvert.add (file);
+        else if (path.isNotEmpty() && file.isDirectory() && ! file.hasFileExtension (".xml"))
+        {
+            toConvert.add (file);
+            anyFolder = true;
+        }
+    }
+
+    if (anyFolder)
+        return convertLibrary (toConvert);
 
     if (toConvert.isEmpty())
         return;
@@ -146,7 +209,10 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
 
 void Converter::browseForFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Choose an xml-file to convert...",
+    if (library != nullptr)
+        return;
+
+    chooser = std::make_unique<juce::FileChooser> (Texts::chooserTitle,
                                                    juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                    "*.xml", true, false, nullptr);
 
@@ -161,8 +227,9 @@ void Converter::fileChosen (const juce::FileChooser& fileChooser)
 
 void Converter::convertChosenFile (const juce::File& file)
 {
-    // Cancelled (an empty File), missing, or a folder: nothing to do.
-    if (! file.existsAsFile())
+    // Cancelled (an empty File), missing, or a folder: nothing to do; nor while a
+    // library converts (a dialog opened before its drop).
+    if (! file.existsAsFile() || library != nullptr)
         return;
 
     bool converted;
@@ -188,7 +255,12 @@ bool Converter::convertAndReport (const juce::Array<juce::File>& files)
 
     for (auto& failure : failures)
     {
-        requestInfoBox (failure.title, failure.message);
+        // A file the system does not let us read comes with the system's reason alone.
+        if (failure.title.isEmpty())
+            requestInfoBox (Texts::notReadTitle, failure.file.getFileName() + ": " + failure.message);
+        else
+            requestInfoBox (failure.title, failure.message);
+
         failed.insert (failure.file);
     }
 
@@ -215,7 +287,7 @@ std::vector<Converter::Failure> Converter::convertFiles (const juce::Array<juce:
     if (auto found = zorta::getOutputFolder (options.outputFolder); found.failed())
     {
         for (auto& file : files)
-            failures.push_back ({ file, "Presets not written", found.getErrorMessage() });
+            failures.push_back ({ file, Texts::notWrittenTitle, found.getErrorMessage() });
 
         return failures;
     }
@@ -250,14 +322,46 @@ std::vector<Converter::Failure> Converter::convertFiles (const juce::Array<juce:
 //==============================================================================
 void Converter::requestAcceptanceBox()
 {
-    requestInfoBox ("File accepted", "Do you want to convert now?");
+    requestInfoBox (Texts::acceptedTitle, Texts::acceptedMessage);
 }
 
-void Converter::showNativeInfoBox (const juce::String& title, const juce::String& message)
+void Converter::convertLibrary (const juce::Array<juce::File>& dropped)
 {
-   #if JUCE_LINUX
-    InfoBox::show (title, message);
-   #else
-    juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
-   #endif
+    juce::File outputFolder;
+
+    if (auto found = zorta::getOutputFolder (outputFolder); found.failed())
+        return requestInfoBox (Texts::notWrittenTitle, found.getErrorMessage());
+
+    library = std::make_unique<LibraryConversion> (dropped, outputFolder);
+    library->start();
+
+    locateButton.setEnabled (false);
+    repaint (getProgressArea());
+
+    // A few times a second: often enough to see it move, seldom enough to cost nothing.
+    startTimerHz (5);
 }
+
+void Converter::timerCallback()
+{
+    updateLibraryProgress();
+}
+
+void Converter::updateLibraryProgress()
+{
+    if (library == nullptr)
+        return;
+
+    if (! library->isDone())
+        return repaint (getProgressArea());
+
+    stopTimer();
+    library->waitUntilDone();
+    auto summary = library->describe();
+    library.reset();
+
+    locateButton.setEnabled (true);
+    repaint (getProgressArea());
+    requestInfoBox (Texts::libraryTitle, summary);
+}
+

@@ -2,12 +2,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class LibraryConversion;
+
 /** The converter panel: the texts, the arrow and the button on the window, the drop
     target for the whole window, and the conversion of each file dropped or chosen.
+
+    Dropped or chosen files are converted at once, on the message thread. A drop that
+    holds a folder is converted on a thread of its own (LibraryConversion), with its
+    progress drawn on the panel and one summary box at the end; until then another
+    drop or browse is refused.
 */
 class Converter  : public juce::Component,
                    public juce::ChangeListener,
-                   public juce::FileDragAndDropTarget
+                   public juce::FileDragAndDropTarget,
+                   private juce::Timer
 {
 public:
     Converter();
@@ -51,9 +59,6 @@ public:
     */
     std::function<void (const juce::String& title, const juce::String& message)> requestInfoBox;
 
-    /** The native information box, without owner or callback. */
-    static void showNativeInfoBox (const juce::String& title, const juce::String& message);
-
     /** Called with true before the files of a drop or a choice are converted, and with
         false once they are. Replaceable for tests; by default it shows the busy cursor.
     */
@@ -61,6 +66,17 @@ public:
 
     /** The file chooser of the latest browse, if any. */
     const juce::FileChooser* getChooser() const noexcept      { return chooser.get(); }
+
+    /** True from a folder drop until its summary box is requested. */
+    bool isConvertingLibrary() const noexcept                 { return library != nullptr; }
+
+    /** Draws the progress of a folder drop anew, and requests the summary box once it has
+        ended. Run a few times a second by a timer while a folder converts.
+    */
+    void updateLibraryProgress();
+
+    /** Where the progress of a folder drop is drawn. */
+    juce::Rectangle<int> getProgressArea() const;
 
 private:
     struct Failure
@@ -73,10 +89,14 @@ private:
     std::vector<Failure> convertFiles (const juce::Array<juce::File>& files);
 
     void requestAcceptanceBox();
+    void convertLibrary (const juce::Array<juce::File>& dropped);
+    void timerCallback() override;
+    void paintProgress (juce::Graphics&);
 
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<LibraryConversion> library;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Converter)
 };

@@ -169,12 +169,14 @@ TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 }
 
 //==============================================================================
-// On Linux every file drag is taken (a refused one would make the framework refuse the
-// next good one over the same spot), and filesDropped keeps the .xml files.
-TEST (ConverterWorkflow, DragIsAcceptedWhenAnyPathEndsInXml)
+// A drag is taken when any path ends in .xml or names a folder; on Linux every file drag
+// is taken (a refused one would make the framework refuse the next good one over the
+// same spot), and filesDropped keeps the .xml files and folders.
+TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
 {
     ScratchFolder scratch;
     scratch.file ("folder.xml").createDirectory();
+    scratch.file ("Library").createDirectory();
 
     const struct { juce::StringArray paths; bool interested; } cases[] = {
         { { "/a/preset.xml" },                           true },
@@ -182,6 +184,7 @@ TEST (ConverterWorkflow, DragIsAcceptedWhenAnyPathEndsInXml)
         { { "/a/Mixed.XmL" },                            true },
         { { scratch.file ("folder.xml").getFullPathName() }, true },
         { { "/a/missing.xml" },                          true },
+        { { "/a/notes.txt", scratch.file ("Library").getFullPathName() }, true },
         { {},                                            false },
         { { "/a/notes.txt", "/a/xml" },                  JUCE_LINUX },
         { { "/a/preset.xml.bak" },                       JUCE_LINUX },

@@ -319,4 +319,96 @@ await_exit "$app_pid"; s2=$status
 [ "$s1" = 0 ] && [ "$s2" = 0 ]
 check $? "both copies end with exit code 0 (got $s1 and $s2)"
 
+
+#------------------------------------------------------------------------------
+echo "== a whole library dropped as a folder"
+cli="$(dirname "$app")/zorta-convert"
+# Libraries of thousands of files, kept on a memory file system where there is one:
+# making and removing them on a disk costs minutes.
+shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
+cleanup_more() { rm -rf "$shm"; }
+lhome="$shm/home"
+lconverted="$lhome/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
+mkdir -p "$lhome"
+source "$(dirname "$0")/../lib/preset-library.sh"
+lib="$shm/My Presets"
+write_library "$lib"
+
+# As root, reading ignores file permissions: both programs then run without that power,
+# as a user's would, so that the file without read permission cannot be read.
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
+"${as_user[@]}" "$cli" -r -o "$shm/by-command-line/My Presets" "$lib" > /dev/null 2>&1
+start_app HOME="$lhome" "${as_user[@]}" || exit 1
+measure
+xdotool windowsize "$wid" 765 510
+sleep 1
+measure
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$lib"
+check $? "the window takes the drop of a folder"
+wait_until 60 has_visible '^Folder converted$'
+check $? "one \"Folder converted\" box sums the library up"
+import -window root "$shots/library-summary.png"
+[ "$(xdotool search --onlyvisible --name '^(Folder converted|Invalid file|File accepted)$' | wc -l)" -eq 1 ]
+check $? "and no other box is shown"
+diff -r "$shm/by-command-line/My Presets" "$lconverted/My Presets" > "$shm/library.diff"
+check $? "every preset is byte for byte what zorta-convert -r writes ($(wc -l < "$shm/library.diff") lines differ)"
+[ "$(find "$lconverted/My Presets" -name '*.xml' | wc -l)" -eq 9980 ]
+check $? "9980 presets from the 1996 preset files"
+answer_box "Folder converted" Return
+check $? "OK closes the summary"
+
+echo "== the window answers while a library converts"
+awk -v dir="$shm" 'BEGIN { for (f = 1; f <= 8; f++) {
+                 file = sprintf ("%s/Big Library/Part %d/big.xml", dir, f);
+                 system (sprintf ("mkdir -p \"%s/Big Library/Part %d\"", dir, f));
+                 print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>" > file;
+                 for (i = 1; i <= 6000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i > file;
+                 print "</programs></VelmontReverbBank>" > file; close (file) } }' 
+measure
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
+check $? "the window takes the drop of a larger library"
+writing() { ls -a "$lconverted/Big Library/"*/ 2>/dev/null | grep -q '^\.zorta-convert-.*\.lock$'; }
+wait_until 20 writing
+import -window "$wid" "$shm/progress-1.png"
+cp "$shm/progress-1.png" "$shots/library-progress.png"
+wait_until 20 bash -c "import -window $wid '$shm/progress-2.png' && ! compare -metric AE '$shm/progress-1.png' '$shm/progress-2.png' /dev/null"
+check $? "the progress is drawn anew while the library converts"
+cp "$shm/progress-2.png" "$shots/library-progress-later.png"
+before_x=$CX
+moved() { measure; [ "$CX" != "$before_x" ]; }
+xdotool windowmove "$wid" 40 60
+wait_until 5 moved
+check $? "the window moves while it works"
+rm -f "$lconverted/Studio.xml"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/studio.xml"
+check $? "the window takes a drop during the run"
+[ ! -e "$lconverted/Studio.xml" ] && no_visible '^File accepted$'
+check $? "and refuses it"
+wait_until 60 has_visible '^Folder converted$'
+check $? "the larger library is summed up too"
+answer_box "Folder converted" Return
+
+echo "== closing the window during a run"
+# Presets of the earlier run, some made old again: each must end old or complete new.
+for preset in "$lconverted/Big Library/"*/"Big 1"*.xml; do echo old > "$preset"; done
+measure
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
+wait_until 20 writing
+check $? "the run has begun writing"
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+[ "$status" = 0 ]
+check $? "closing the window during a run ends the program with exit code 0 (got $status)"
+[ -z "$(find "$lconverted" -name '.zorta-convert-*')" ]
+check $? "no temporary or lock is left behind"
+grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files" "$work/app.log"
+check $? "what was done is reported on standard error ($(head -1 "$work/app.log"))"
+"$cli" -r -o "$shm/big-by-command-line" "$shm/Big Library" > /dev/null 2>&1
+# Each preset that differs from the command line's must still hold its old text.
+incomplete=$(diff -rq "$lconverted/Big Library" "$shm/big-by-command-line" \
+             | sed -n 's/^Files \(.*\) and .* differ$/\1/p; s/^Only in \(.*\): \(.*\)$/\1\/\2/p' \
+             | grep -F -- "$lconverted/" | tr '\n' '\0' | xargs -0 -r grep -L -x -- old | wc -l)
+[ $incomplete -eq 0 ]; check $? "every preset is its old text or the complete new one ($incomplete are neither)"
+
 report

@@ -26,7 +26,7 @@ add_test(NAME windows_end_to_end
                  bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-test.sh
                       $<TARGET_FILE:zorta-convert> $<TARGET_FILE:ZortaPresetConverter> ${CMAKE_CURRENT_BINARY_DIR}/wine-shots
                       "${ZORTA_LINUX_CONVERTER}")
-set_tests_properties(windows_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 400)
+set_tests_properties(windows_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
 
 # What Windows does to names (spellings of an input, device names, trailing dots and
 # spaces) and two converters at once, each in a prefix of its own.

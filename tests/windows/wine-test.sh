@@ -97,7 +97,7 @@ grep -q 'cannot create the folder' "$work/err"; check $? "which says the folder 
 #------------------------------------------------------------------------------
 echo "== after a crash of the whole system"
 awk 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
-             for (i = 1; i <= 3000; i++) printf "<program><name value=\"P%d\"/></program>\n", i;
+             for (i = 1; i <= 12000; i++) printf "<program><name value=\"P%d\"/></program>\n", i;
              print "</programs></VelmontReverbBank>" }' > "$work/bank3000.xml"
 crashed="$work/crashed"
 # A server of our own, to stop like a power cut: killed, it closes no handle and deletes
@@ -225,6 +225,48 @@ if [ -n "$wid" ]; then
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     pixel=$(convert "$shots/windows-window.png" -format "%[pixel:p{$((X + 230 * WIDTH / 510)),$((Y + 214 * WIDTH / 510))}]" info:)
     case "$pixel" in white|"srgb(255,255,255)"|"srgb(254,254,254)") check 0 "the panel's button is drawn" ;; *) check 1 "the panel's button is drawn (pixel $pixel)" ;; esac
+
+    # A library dragged onto the window, with the Linux build's drag tool: the window
+    # answers while it converts, and one box sums it up. Wine runs it as the user who
+    # runs the test: as root the file without read permission is read (there is no
+    # way to take that power from a Wine process), and the counts follow the Linux
+    # command line's, run as the same user.
+    dropper="$(dirname "$linux_convert")/../tests/xdnd-drop"
+    visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+    has_visible() { [ -n "$(visible "$1")" ]; }
+    no_visible() { [ -z "$(visible "$1")" ]; }
+    if [ -n "$linux_convert" ] && [ -x "$dropper" ]; then
+        source "$here/../lib/preset-library.sh"
+        lib="$work/My Presets"
+        write_library "$lib"
+        "$linux_convert" -r -o "$work/by-linux/My Presets" "$lib" > /dev/null 2>&1
+        documents="$WINEPREFIX/drive_c/users/$user/Documents"
+        library_out="$documents/Kavrel/Velmont Reverb 2/User Presets/Converted/My Presets"
+        "$dropper" "$wid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$lib"
+        check $? "the window takes the drop of a folder"
+        hung=0
+        summed_up() {
+            xdotool search --name 'Not Responding|Not responding' 2>/dev/null | grep -q . && hung=1
+            has_visible '^Folder converted$'
+        }
+        wait_until 300 summed_up
+        check $? "one \"Folder converted\" box sums the library up"
+        import -window root "$shots/windows-library-summary.png"
+        diff -r "$work/by-linux/My Presets" "$library_out" > "$work/library.diff"
+        check $? "every preset is byte for byte what the Linux build's zorta-convert -r writes ($(wc -l < "$work/library.diff") lines differ)"
+        close_summary() {
+            local box
+            box=$(visible '^Folder converted$')
+            [ -n "$box" ] && xdotool windowactivate --sync "$box" >/dev/null 2>&1; xdotool key Return
+            wait_until 10 no_visible '^Folder converted$'
+        }
+        close_summary
+        check $? "OK closes the summary"
+
+        [ $hung -eq 0 ]
+        check $? "the window is never marked \"Not responding\""
+        close_summary
+    fi
     wmctrl -i -c "$wid"
 fi
 await_exit "$app_pid"

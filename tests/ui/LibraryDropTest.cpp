@@ -1,0 +1,462 @@
+#include "Converter.h"
+#include "ConvertCommand.h"
+#include "LibraryConversion.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#if JUCE_LINUX
+ #include <linux/capability.h>
+ #include <sys/stat.h>
+ #include <sys/syscall.h>
+ #include <unistd.h>
+#endif
+
+using namespace zorta::test;
+
+namespace
+{
+    const juce::String documentsPath ("Documents/Kavrel/Velmont Reverb 2/User Presets/Converted");
+
+    /** The panel with its boxes recorded and HOME in a scratch folder (as in ConverterTest). */
+    struct Panel
+    {
+        Panel()
+        {
+            if (auto* home = std::getenv ("HOME"))
+                previousHome = home;
+
+            setenv ("HOME", scratch.folder.getFullPathName().toRawUTF8(), 1);
+            converter = std::make_unique<Converter>();
+            converter->requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
+            converter->setBounds (0, 0, 510, 340);
+        }
+
+        ~Panel()
+        {
+            converter.reset();
+            setenv ("HOME", previousHome.toRawUTF8(), 1);
+        }
+
+        juce::File converted() const    { return scratch.file (documentsPath); }
+
+        void drop (std::initializer_list<juce::File> files)
+        {
+            juce::StringArray paths;
+
+            for (auto& f : files)
+                paths.add (f.getFullPathName());
+
+            converter->filesDropped (paths, 10, 10);
+        }
+
+        /** Does what the panel's timer does until the run has ended; false after a minute. */
+        bool waitForTheEnd()
+        {
+            auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+            while (converter->isConvertingLibrary())
+            {
+                converter->updateLibraryProgress();
+
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+
+                juce::Thread::sleep (5);
+            }
+
+            return true;
+        }
+
+        ScratchFolder scratch;
+        juce::String previousHome;
+        std::unique_ptr<Converter> converter;
+        juce::StringArray boxes;
+    };
+
+    /** Reading as an ordinary user reads: root's power to read any file is set aside,
+        so that a file without read permission cannot be read by this thread or the
+        threads it starts. Nothing changes for a user without that power.
+    */
+    struct WithoutReadingEverything
+    {
+       #if JUCE_LINUX
+        WithoutReadingEverything()
+        {
+            ::syscall (SYS_capget, &header, saved);
+            __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
+            reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            ::syscall (SYS_capset, &header, reduced);
+        }
+
+        ~WithoutReadingEverything()     { ::syscall (SYS_capset, &header, saved); }
+
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct saved[2] {};
+       #endif
+    };
+
+    /** A library of old presets: 20 subfolders of 100 files of 5 programs, among them
+        three files that are no presets and one that cannot be read.
+    */
+    juce::File writeLibrary (const ScratchFolder& scratch, const juce::String& name, int numFolders = 20, int filesPerFolder = 100)
+    {
+        auto top = scratch.file (name);
+
+        for (int g = 1; g <= numFolders; ++g)
+        {
+            for (int f = 1; f <= filesPerFolder; ++f)
+            {
+                juce::String programs;
+
+                for (int p = 1; p <= 5; ++p)
+                    programs << program ("G" + juce::String (g) + " F" + juce::String (f) + " P" + juce::String (p),
+                                         "<EQTreble v=\"0." + juce::String ((g * 7 + f * 3 + p) % 100) + "\"/>");
+
+                scratch.write (name + "/Group " + juce::String (g).paddedLeft ('0', 2) + "/Bank "
+                                 + juce::String (f).paddedLeft ('0', 3) + ".xml", bank (programs));
+            }
+        }
+
+        if (numFolders >= 15 && filesPerFolder >= 4)
+        {
+            scratch.write (name + "/Group 03/Bank 001.xml", "some notes, not XML");
+            scratch.write (name + "/Group 07/Bank 002.xml", bank (program ("Other", ""), "Someone Else"));
+            scratch.write (name + "/Group 12/Bank 003.xml", "<VelmontReverbBank><programs>");
+            ::chmod (top.getChildFile ("Group 15/Bank 004.xml").getFullPathName().toRawUTF8(), 0);
+        }
+
+        return top;
+    }
+
+    /** Every file below folder, relative path and bytes, sorted. */
+    std::map<juce::String, juce::MemoryBlock> contentsOf (const juce::File& folder)
+    {
+        std::map<juce::String, juce::MemoryBlock> contents;
+
+        for (auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, true, "*"))
+        {
+            juce::MemoryBlock bytes;
+
+            if (f.existsAsFile())
+                f.loadFileAsData (bytes);
+
+            contents[f.getRelativePathFrom (folder)] = bytes;
+        }
+
+        return contents;
+    }
+
+    /** Files left by a writer (temporaries, locks) anywhere below folder. */
+    juce::StringArray leftoversIn (const juce::File& folder)
+    {
+        juce::StringArray found;
+
+        for (auto& f : folder.findChildFiles (juce::File::findFiles, true, ".zorta-convert-*"))
+            found.add (f.getRelativePathFrom (folder));
+
+        return found;
+    }
+
+    /** What zorta-convert -r -o OUTPUT FOLDER writes. */
+    juce::File convertWithTheCommandLine (const ScratchFolder& scratch, const juce::File& folder)
+    {
+        auto output = scratch.file ("command line/" + folder.getFileName());
+        std::ostringstream out, err;
+        zorta::runConvertCommand ({ "-r", "-o", output.getFullPathName().toStdString(), folder.getFullPathName().toStdString() }, out, err);
+        return output;
+    }
+}
+
+//==============================================================================
+// The library of the issue: one summary box naming the four files that failed, and
+// every preset as the command line writes it. The run goes on while the panel is free,
+// and refuses another drop or a chosen file until it has ended.
+TEST (LibraryDrop, ALibraryIsConvertedAsTheCommandLineConvertsIt)
+{
+    WithoutReadingEverything asAUser;
+    Panel panel;
+    auto library = writeLibrary (panel.scratch, "My Presets");
+    auto loose = panel.scratch.write ("loose.xml", bank (program ("Loose", "")));
+
+    panel.drop ({ library });
+
+    // filesDropped returned at once: the run is on, no box yet, and the panel refuses more.
+    EXPECT_TRUE (panel.converter->isConvertingLibrary());
+   #if ! JUCE_LINUX
+    EXPECT_FALSE (panel.converter->isInterestedInFileDrag ({ loose.getFullPathName() }));
+   #endif
+    panel.drop ({ loose });
+    panel.converter->convertChosenFile (loose);
+    EXPECT_FALSE (panel.converter->getChildComponent (0)->isEnabled()) << "the locate button";
+
+    ASSERT_TRUE (panel.waitForTheEnd());
+    EXPECT_TRUE (panel.converter->getChildComponent (0)->isEnabled());
+    EXPECT_FALSE (panel.converted().getChildFile ("Loose.xml").exists()) << "a drop during the run was converted";
+
+    auto destination = panel.converted().getChildFile ("My Presets");
+    ASSERT_EQ (panel.boxes.size(), 1) << panel.boxes.joinIntoString ("\n");
+    EXPECT_EQ (panel.boxes[0],
+               "Folder converted | 9980 presets written from 1996 files into the folder \"" + destination.getFullPathName() + "\".\n"
+               "\n"
+               "4 files not converted:\n"
+               "Group 03/Bank 001.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file\n"
+               "Group 07/Bank 002.xml: Invalid file: This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file\n"
+               "Group 12/Bank 003.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file\n"
+               "Group 15/Bank 004.xml: Permission denied");
+
+    auto written = contentsOf (destination);
+    auto expected = contentsOf (convertWithTheCommandLine (panel.scratch, library));
+    EXPECT_EQ (written.size(), 20u + 9980u);
+    EXPECT_TRUE (written == expected) << "the presets differ from the command line's";
+    EXPECT_EQ (leftoversIn (panel.converted()), juce::StringArray());
+}
+
+// What the box says for drops of several kinds, each a run of its own.
+TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::vector<juce::File> (Panel&)> drop;
+        std::function<juce::String (Panel&)> expected;
+    };
+
+    auto invalid = [] (const juce::String& name)
+    {
+        return name + ": Invalid file: This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file";
+    };
+
+    auto other = [] (Panel& p, const juce::String& path) { return p.scratch.write (path, bank (program ("X", ""), "Someone Else")); };
+
+    const Case cases[] = {
+        { "an empty folder",
+          [] (Panel& p) { p.scratch.file ("Empty").createDirectory(); return std::vector<juce::File> { p.scratch.file ("Empty") }; },
+          [] (Panel& p) { return "0 presets written from 0 files into the folder \"" + p.converted().getChildFile ("Empty").getFullPathName() + "\"."; } },
+        { "seven bad files: five named, then how many more",
+          [other] (Panel& p)
+          {
+              for (int i = 1; i <= 7; ++i)
+                  other (p, "Lib/Sub/bad " + juce::String (i) + ".xml");
+
+              p.scratch.write ("Lib/good.xml", bank (program ("Good", "")));
+              return std::vector<juce::File> { p.scratch.file ("Lib") };
+          },
+          [invalid] (Panel& p)
+          {
+              return "1 preset written from 1 file into the folder \"" + p.converted().getChildFile ("Lib").getFullPathName() + "\".\n\n"
+                     "7 files not converted:\n" + invalid ("Sub/bad 1.xml") + "\n" + invalid ("Sub/bad 2.xml") + "\n"
+                     + invalid ("Sub/bad 3.xml") + "\n" + invalid ("Sub/bad 4.xml") + "\n" + invalid ("Sub/bad 5.xml") + "\nand 2 more";
+          } },
+        { "folders and a file together: one run, names after each folder's name",
+          [other] (Panel& p)
+          {
+              p.scratch.write ("One/a.xml", bank (program ("A", "")));
+              other (p, "One/bad.xml");
+              other (p, "Two/Deep/bad.xml");
+              return std::vector<juce::File> { p.scratch.file ("One"), p.scratch.file ("Two"),
+                                               p.scratch.write ("b.xml", bank (program ("B", ""))),
+                                               p.scratch.file ("notes.txt") };
+          },
+          [invalid] (Panel& p)
+          {
+              return "2 presets written from 2 files into the folder \"" + p.converted().getFullPathName() + "\".\n\n"
+                     "2 files not converted:\n" + invalid ("One/bad.xml") + "\n"
+                     + invalid (juce::String ("Two/Deep/bad.xml").replace ("/", juce::File::getSeparatorString()));
+          } },
+        { "two dropped folders of one name: the later is not mixed into the first",
+          [] (Panel& p)
+          {
+              p.scratch.write ("x/Lib/a.xml", bank (program ("A", "")));
+              p.scratch.write ("y/Lib/b.xml", bank (program ("B", "")));
+              return std::vector<juce::File> { p.scratch.file ("x/Lib"), p.scratch.file ("y/Lib") };
+          },
+          [] (Panel& p)
+          {
+              return "1 preset written from 1 file into the folder \"" + p.converted().getFullPathName() + "\".\n\n"
+                     "1 file not converted:\n" + p.scratch.file ("y/Lib").getFullPathName()
+                     + ": its presets would share the output folder \"" + p.converted().getChildFile ("Lib").getFullPathName()
+                     + "\" with another dropped folder's: not converted";
+          } },
+        { "a preset that cannot be written, as the command line reports it",
+          [] (Panel& p)
+          {
+              p.scratch.write ("Lib/a.xml", bank (program ("A", "") + program ("B", "")));
+              p.converted().getChildFile ("Lib/A.xml").createDirectory();
+              return std::vector<juce::File> { p.scratch.file ("Lib") };
+          },
+          [] (Panel& p)
+          {
+              auto folder = p.converted().getChildFile ("Lib");
+              return "1 preset written from 1 file into the folder \"" + folder.getFullPathName() + "\".\n\n"
+                     "Presets not written:\n"
+                     "a.xml: 1 of 2 presets could not be written to the folder \"" + folder.getFullPathName() + "\": \"A.xml\" (";
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Panel panel;
+        auto dropped = c.drop (panel);
+        juce::StringArray paths;
+
+        for (auto& f : dropped)
+            paths.add (f.getFullPathName());
+
+        panel.converter->filesDropped (paths, 0, 0);
+        ASSERT_TRUE (panel.waitForTheEnd());
+        ASSERT_EQ (panel.boxes.size(), 1) << panel.boxes.joinIntoString ("\n");
+        EXPECT_TRUE (panel.boxes[0].startsWith ("Folder converted | " + c.expected (panel))) << panel.boxes[0];
+        EXPECT_EQ (leftoversIn (panel.converted()), juce::StringArray());
+    }
+}
+
+// The panel draws the run's progress in white while it goes, and nothing once it ended.
+TEST (LibraryDrop, ProgressIsDrawnWhileTheRunGoes)
+{
+    Panel panel;
+    auto library = writeLibrary (panel.scratch, "Lib", 4, 50);
+
+    auto whiteIn = [&panel]
+    {
+        auto image = panel.converter->createComponentSnapshot (panel.converter->getLocalBounds());
+        auto area = panel.converter->getProgressArea();
+        int white = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                white += image.getPixelAt (x, y).getBrightness() > 0.9f && image.getPixelAt (x, y).getAlpha() > 200;
+
+        return white;
+    };
+
+    EXPECT_EQ (whiteIn(), 0);
+    panel.drop ({ library });
+    EXPECT_GT (whiteIn(), 100);
+
+    ASSERT_TRUE (panel.waitForTheEnd());
+    EXPECT_EQ (whiteIn(), 0);
+    EXPECT_EQ (panel.boxes.size(), 1);
+}
+
+// Files done of files found, as the run goes: counted up to all of them, with the file
+// being read named relative to the dropped folder.
+TEST (LibraryDrop, ProgressCountsFilesDoneOfFilesFound)
+{
+    ScratchFolder scratch;
+    auto library = writeLibrary (scratch, "Lib", 3, 40);
+    LibraryConversion run ({ library }, scratch.file ("out"));
+    run.start();
+
+    size_t lastRead = 0;
+    juce::StringArray namesSeen;
+
+    while (! run.isDone())
+    {
+        auto p = run.getProgress();
+
+        if (! p.listing)
+        {
+            EXPECT_EQ (p.filesFound, 120u);
+            EXPECT_GE (p.filesRead, lastRead);
+            EXPECT_LT (p.filesRead, 120u);
+            lastRead = p.filesRead;
+
+            if (p.fileBeingRead.isNotEmpty())
+                namesSeen.addIfNotAlreadyThere (p.fileBeingRead);
+        }
+
+        juce::Thread::sleep (1);
+    }
+
+    auto end = run.getProgress();
+    EXPECT_FALSE (end.listing);
+    EXPECT_EQ (end.filesRead, 120u);
+    EXPECT_EQ (end.filesFound, 120u);
+
+    for (auto& name : namesSeen)
+        EXPECT_TRUE (name.startsWith ("Group 0")) << name;
+}
+
+// Closed during a run: it stops once the presets converted so far are written. Every
+// preset is its old text or the complete new one, nothing is left behind, and what was
+// done goes to standard error.
+TEST (LibraryDrop, ClosingDuringARunLeavesEveryPresetOldOrComplete)
+{
+    ScratchFolder reference;
+    auto expected = contentsOf (convertWithTheCommandLine (reference, writeLibrary (reference, "Lib", 20, 100)));
+
+    Panel panel;
+    auto library = writeLibrary (panel.scratch, "Lib", 20, 100);
+    auto destination = panel.converted().getChildFile ("Lib");
+
+    // Presets of an earlier conversion, to be replaced.
+    for (auto& [path, bytes] : expected)
+    {
+        if (path.endsWith (".xml") && path.contains ("Group 0"))
+        {
+            destination.getChildFile (path).getParentDirectory().createDirectory();
+            destination.getChildFile (path).replaceWithText ("old");
+        }
+    }
+
+    std::ostringstream captured;
+    auto* previous = std::cerr.rdbuf (captured.rdbuf());
+
+    panel.drop ({ library });
+
+    // Closed once it has started writing (its lock is there).
+    auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+    while (leftoversIn (destination).isEmpty() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (1);
+
+    panel.converter.reset();
+    std::cerr.rdbuf (previous);
+
+    EXPECT_EQ (leftoversIn (panel.converted()), juce::StringArray());
+
+    int replaced = 0, old = 0;
+
+    for (auto& [path, bytes] : contentsOf (destination))
+    {
+        if (bytes.isEmpty() && destination.getChildFile (path).isDirectory())
+            continue;
+
+        ASSERT_TRUE (expected.count (path) > 0) << path;
+
+        if (bytes.toString() == "old")
+            ++old;
+        else if (bytes == expected[path])
+            ++replaced;
+        else
+            ADD_FAILURE() << path << " is neither old nor complete";
+    }
+
+    EXPECT_GT (replaced, 0);
+    auto report = juce::String (captured.str());
+    EXPECT_TRUE (report.startsWith ("Zorta Preset Converter: stopped after ")) << report;
+    EXPECT_TRUE (report.contains (" presets written into \"" + destination.getFullPathName() + "\"")) << report;
+}
+
+// A dropped file the system does not let us read is reported with the system's reason,
+// under a heading of its own, not as a damaged file; the readable one beside it converts.
+TEST (LibraryDrop, AnUnreadableDroppedFileIsReportedWithTheSystemsReason)
+{
+    Panel panel;
+    WithoutReadingEverything asAnOrdinaryUser;
+    auto locked = panel.scratch.write ("locked.xml", bank (program ("Locked", "")));
+    auto good = panel.scratch.write ("good.xml", bank (program ("Good", "")));
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
+
+    panel.drop ({ locked, good });
+
+    EXPECT_EQ (panel.boxes, juce::StringArray ({ "File not read | locked.xml: Permission denied",
+                                                 "File accepted | Do you want to convert now?" }));
+    EXPECT_TRUE (panel.converted().getChildFile ("Good.xml").existsAsFile());
+    EXPECT_FALSE (panel.converted().getChildFile ("Locked.xml").exists());
+}

@@ -1,0 +1,211 @@
+#include "LibraryConversion.h"
+
+#include "ConversionRun.h"
+#include "ConvertedPreset.h"
+#include "Texts.h"
+
+LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, const juce::File& output)
+    : juce::Thread ("Library conversion"), outputFolder (output)
+{
+    juce::StringArray folderNames;
+
+    for (auto& path : paths)
+        if (path.isDirectory())
+            folderNames.add (path.getFileName());
+
+    // Named as the run names subfolders; two that would share a name are not mixed.
+    auto mirrored = zorta::presetFolderNames (folderNames);
+    int folderIndex = 0;
+
+    for (auto& path : paths)
+    {
+        if (! path.isDirectory())
+        {
+            dropped.push_back ({ path, {} });
+            continue;
+        }
+
+        auto name = mirrored[folderIndex++];
+        auto target = zorta::childFileOf (outputFolder, name);
+        bool again = false, taken = false;
+
+        for (auto& earlier : dropped)
+        {
+            again = again || earlier.path == path;
+            taken = taken || (earlier.outputFolder != juce::File() && earlier.outputFolder == target);
+        }
+
+        if (again)
+            continue;
+
+        ++numFolders;
+
+        if (name.isEmpty() || taken)
+            failures.push_back ({ path, {}, "its presets would share the output folder \""
+                                                + zorta::childFileOf (outputFolder, zorta::presetFolderName (path.getFileName())).getFullPathName()
+                                                + "\" with another dropped folder's: not converted" });
+        else
+            dropped.push_back ({ path, target });
+    }
+}
+
+LibraryConversion::~LibraryConversion()
+{
+    stop();
+    waitUntilDone();
+}
+
+void LibraryConversion::start()
+{
+    startThread();
+}
+
+void LibraryConversion::stop()
+{
+    signalThreadShouldExit();
+}
+
+void LibraryConversion::waitUntilDone()
+{
+    waitForThreadToExit (-1);
+}
+
+LibraryConversion::Progress LibraryConversion::getProgress() const
+{
+    Progress progress;
+    progress.listing = listing;
+    progress.filesRead = filesRead;
+    progress.filesFound = filesFound;
+
+    const juce::ScopedLock sl (progressLock);
+    progress.fileBeingRead = fileBeingRead;
+    return progress;
+}
+
+//==============================================================================
+void LibraryConversion::run()
+{
+    zorta::ConversionRun::Options options;
+    options.outputFolder = outputFolder;
+    options.recursive = true;
+
+    zorta::ConversionRun conversion (options);
+    size_t started = 0;
+
+    conversion.onFileFailed = [this] (const zorta::ConversionRun::FileResult& r)
+    {
+        failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
+                              r.title, r.result.getErrorMessage() });
+    };
+
+    conversion.onPresetWritten = [this] (const juce::File&) { ++presetsWritten; };
+
+    conversion.onFileStarted = [this, &started] (size_t numRead, size_t numInputs, const juce::File& file)
+    {
+        started = numRead + 1;
+        filesFound = numInputs;
+        filesRead = numRead;
+
+        auto name = relativeName (file);
+        const juce::ScopedLock sl (progressLock);
+        fileBeingRead = name;
+    };
+
+    conversion.shouldStop = [this] { return threadShouldExit(); };
+
+    for (auto& d : dropped)
+    {
+        if (d.outputFolder == juce::File())
+            conversion.addFile (d.path);
+        else
+            conversion.addFolder (d.path, d.outputFolder);
+    }
+
+    filesFound = conversion.getNumInputs();
+    listing = false;
+
+    conversion.convertAll();
+
+    // Every file begun is done once the run returns, its presets written.
+    filesRead = started;
+    filesConverted = conversion.getNumFilesConverted();
+    done = true;
+}
+
+//==============================================================================
+juce::File LibraryConversion::getDestination() const
+{
+    if (numFolders == 1 && dropped.size() == 1 && dropped.front().outputFolder != juce::File())
+        return dropped.front().outputFolder;
+
+    return outputFolder;
+}
+
+juce::String LibraryConversion::relativeName (const juce::File& file) const
+{
+    for (auto& d : dropped)
+    {
+        if (d.outputFolder == juce::File() || ! (file == d.path || file.isAChildOf (d.path)))
+            continue;
+
+        auto inside = file == d.path ? juce::String() : file.getRelativePathFrom (d.path);
+
+        if (numFolders == 1)
+            return inside.isEmpty() ? d.path.getFileName() : inside;
+
+        return inside.isEmpty() ? d.path.getFileName()
+                                : d.path.getFileName() + juce::File::getSeparatorString() + inside;
+    }
+
+    return file.getFullPathName();
+}
+
+juce::String LibraryConversion::describe() const
+{
+    juce::StringArray notConverted, notWritten;
+
+    // A file with presets that could not be written was converted: its presets are
+    // listed apart, as the command line reports them.
+    for (auto& f : failures)
+    {
+        if (f.title == Texts::notWrittenTitle)
+            notWritten.add (relativeName (f.file) + ": " + f.message);
+        else
+            notConverted.add (relativeName (f.file) + ": " + (f.title.isEmpty() ? f.message : f.title + ": " + f.message));
+    }
+
+    juce::StringArray lines;
+    lines.add (Texts::presetsWritten (presetsWritten, filesConverted, getDestination()));
+
+    auto addList = [&lines] (const juce::String& heading, const juce::StringArray& items)
+    {
+        if (items.isEmpty())
+            return;
+
+        lines.add ({});
+        lines.add (heading);
+
+        for (int i = 0; i < juce::jmin ((int) maxNamed, items.size()); ++i)
+            lines.add (items[i]);
+
+        if ((size_t) items.size() > maxNamed)
+            lines.add (Texts::andMore ((size_t) items.size() - maxNamed));
+    };
+
+    addList (Texts::filesNotConverted ((size_t) notConverted.size()), notConverted);
+    addList (Texts::presetsNotWritten, notWritten);
+
+    return lines.joinIntoString ("\n");
+}
+
+juce::String LibraryConversion::describeStopped() const
+{
+    juce::StringArray lines;
+    lines.add (Texts::stopped (filesRead, filesFound, presetsWritten, getDestination()));
+
+    // Each failure as the command line writes it.
+    for (auto& f : failures)
+        lines.add (f.file.getFullPathName() + ": " + (f.title.isEmpty() ? f.message : f.title + ": " + f.message));
+
+    return lines.joinIntoString ("\n");
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <vector>
+
+/** The conversion of a drop that holds folders: one run for everything dropped, made as
+    the command line's -r makes it, on a thread of its own that owns the run, so that
+    the window keeps answering. The window reads the progress when it likes; nothing is
+    posted to it.
+
+    Each dropped folder's presets go into a folder named after it (as presets are
+    named) inside the output folder, those of its subfolders below that; the presets of
+    dropped files go into the output folder itself. Two dropped folders that would share
+    a name there are not mixed: the later one is reported and not converted.
+*/
+class LibraryConversion  : private juce::Thread
+{
+public:
+    /** Folders and files as dropped, in their order; outputFolder is the Converted folder. */
+    LibraryConversion (const juce::Array<juce::File>& dropped, const juce::File& outputFolder);
+
+    /** Stops the run if it still goes and waits for it: the presets converted already
+        are written first, so every preset is its old text or its complete new one.
+    */
+    ~LibraryConversion() override;
+
+    void start();
+
+    /** Asks the run to stop after the presets converted so far are written. */
+    void stop();
+
+    /** Waits until the run has ended. */
+    void waitUntilDone();
+
+    bool isDone() const noexcept        { return done; }
+
+    struct Progress
+    {
+        bool listing = true;        // the files are still being found
+        size_t filesRead = 0, filesFound = 0;
+        juce::String fileBeingRead; // relative to its dropped folder
+    };
+
+    Progress getProgress() const;
+
+    /** Once done: the summary box's message. */
+    juce::String describe() const;
+
+    /** Once done: the lines for standard error when the window closed during the run. */
+    juce::String describeStopped() const;
+
+    /** Where the presets went: the dropped folder's own output folder when one folder
+        and nothing else was dropped, else the output folder.
+    */
+    juce::File getDestination() const;
+
+    /** How the summary names a file: relative to its dropped folder (after that folder's
+        name when more than one was dropped), others by their full path.
+    */
+    juce::String relativeName (const juce::File&) const;
+
+    /** Files named in each list of the summary; the rest are counted. */
+    static constexpr size_t maxNamed = 5;
+
+private:
+    void run() override;
+
+    struct Dropped
+    {
+        juce::File path, outputFolder;     // no output folder: a file
+    };
+
+    struct Failure
+    {
+        juce::File file;
+        juce::String title, message;
+    };
+
+    std::vector<Dropped> dropped;
+    const juce::File outputFolder;
+    int numFolders = 0;
+
+    // Written by the run's thread until done, then only read.
+    std::vector<Failure> failures;
+    size_t filesConverted = 0;
+
+    std::atomic<bool> listing { true }, done { false };
+    std::atomic<size_t> filesRead { 0 }, filesFound { 0 }, presetsWritten { 0 };
+    juce::CriticalSection progressLock;
+    juce::String fileBeingRead;
+
+    JUCE_DECLARE_NON_COPYABLE (LibraryConversion)
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** What the converter panel does the way each system's desktop needs it.
+    One implementation per system (native/NativePanel_*.cpp).
+*/
+namespace NativePanel
+{
+    /** True where every file drag must be taken, whatever its files: on Linux the X11
+        layer shows every drag as accepted, and when the panel refuses one its peer keeps
+        refusing the next drag over the same spot without asking again, so a good drop
+        after a refused one would be lost. filesDropped then keeps what it converts.
+    */
+    bool takesEveryFileDrag();
+
+    /** Shows an information box with OK and Cancel that leaves the window usable, as the
+        native boxes do on Windows (on Linux the framework's native box would block it).
+    */
+    void showInfoBox (const juce::String& title, const juce::String& message);
+}

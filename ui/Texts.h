@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Every text the window shows, in one place. */
+namespace Texts
+{
+    // The panel.
+    constexpr const char* title       = "Convert your Velmont Reverb presets to Velmont Reverb II format";
+    constexpr const char* dropHere    = "Drop your xml-file here";
+    constexpr const char* locate      = "or locate your xml-file with the file manager";
+    constexpr const char* locateButton = "locate presets ...";
+
+    // The open dialog.
+    constexpr const char* chooserTitle = "Choose an xml-file to convert...";
+
+    // The boxes.
+    constexpr const char* acceptedTitle   = "File accepted";
+    constexpr const char* acceptedMessage = "Do you want to convert now?";
+    constexpr const char* notWrittenTitle = "Presets not written";
+    constexpr const char* notReadTitle    = "File not read";
+
+    // A dropped folder, while it converts.
+    constexpr const char* lookingForPresets = "Looking for presets ...";
+
+    /** "3 files", "1 file". */
+    inline juce::String count (size_t n, const char* one, const char* many)
+    {
+        return juce::String ((juce::int64) n) + " " + (n == 1 ? one : many);
+    }
+
+    inline juce::String filesDone (size_t done, size_t found)
+    {
+        return juce::String ((juce::int64) done) + " of " + count (found, "file", "files") + " converted";
+    }
+
+    // The summary of a dropped folder.
+    constexpr const char* libraryTitle = "Folder converted";
+
+    inline juce::String presetsWritten (size_t presets, size_t files, const juce::File& folder)
+    {
+        return count (presets, "preset", "presets") + " written from " + count (files, "file", "files")
+                 + " into the folder \"" + folder.getFullPathName() + "\".";
+    }
+
+    inline juce::String filesNotConverted (size_t n)    { return count (n, "file", "files") + " not converted:"; }
+    constexpr const char* presetsNotWritten = "Presets not written:";
+    inline juce::String andMore (size_t n)              { return "and " + juce::String ((juce::int64) n) + " more"; }
+
+    /** The first line on standard error when the window is closed during a conversion. */
+    inline juce::String stopped (size_t done, size_t found, size_t presets, const juce::File& folder)
+    {
+        return "Zorta Preset Converter: stopped after " + juce::String ((juce::int64) done) + " of "
+                 + count (found, "file", "files") + ": " + count (presets, "preset", "presets")
+                 + " written into \"" + folder.getFullPathName() + "\"";
+    }
+}

@@ -1,0 +1,11 @@
+#include "../NativePanel.h"
+
+bool NativePanel::takesEveryFileDrag()
+{
+    return false;
+}
+
+void NativePanel::showInfoBox (const juce::String& title, const juce::String& message)
+{
+    juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
+}
