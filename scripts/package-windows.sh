@@ -13,8 +13,10 @@ mkdir -p dist
 installer="dist/ZortaPresetConverter-$version-setup.exe"
 zip="dist/ZortaPresetConverter-$version-windows-x64.zip"
 
+launcher="$PWD/build-windows/uninstall-launcher.exe"
+makensis -V2 -DICON="$PWD/resources/icon.ico" -DOUTFILE="$launcher" packaging/windows/uninstall-launcher.nsi
 makensis -V2 -DVERSION="$version" -DBIN="$PWD/build-windows/bin" -DICON="$PWD/resources/icon.ico" \
-         -DLICENSE="$PWD/LICENSE" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
+         -DLICENSE="$PWD/LICENSE" -DLAUNCHER="$launcher" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
 
 rm -f "$zip"
 staging=$(mktemp -d)
