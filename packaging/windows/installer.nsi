@@ -118,7 +118,7 @@ FunctionEnd
 Function checkFolder
     StrCmp $askedDir "" asked
     StrCmp $askedDir $INSTDIR asked
-        Push "The folder $askedDir cannot be used: its drive or a folder above it does not exist. Nothing was changed."
+        Push "The folder $askedDir cannot be used: its drive or a folder above it is missing or is not a folder. Nothing was changed."
         Call refuseUnchanged
 asked:
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
