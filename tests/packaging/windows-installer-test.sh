@@ -11,7 +11,8 @@ fixtures="$(cd "$(dirname "$0")/../fixtures" && pwd)"
 work=$(mktemp -d)
 export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 mkdir -p "$HOME"
-trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=""
+trap 'wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb; rm -rf "$work"' EXIT
 checks=0; failures=0
 check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
 
@@ -141,6 +142,40 @@ for dir in "${unusable[@]}"; do
     check $? "and gives the reason ($(tr -d '\r' < "$work/unusable.err" | head -1))"
     [ ! -e "$programs" ] && ! wine reg query "$key" >/dev/null 2>&1; check $? "and installs nothing elsewhere"
 done
+
+#------------------------------------------------------------------------------
+# Setup and uninstall run interactively while the program runs, then Cancel in the
+# close-it box: the last page says that nothing was changed, and nothing was. The
+# windows need a display, and a Wine server started without one gives them none.
+wineserver -k; wineserver -w
+for n in $(seq 90 190); do [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break; done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+export DISPLAY=":$n"
+wait_for 10 xdpyinfo >/dev/null 2>&1; check $? "Xvfb runs on $DISPLAY"
+wine "$setup" /S >/dev/null 2>&1; check $? "the installer runs silently again"
+exec 3<>"$work/pipe"
+wine "$programs/zorta-convert.exe" -o 'Z:'"$(echo "$work/held2" | tr / '\\')" 'Z:'"$(echo "$work/big.xml" | tr / '\\')" >"$work/pipe" 2>/dev/null &
+app_pid=$!
+wait_for 60 test -n "$(ls "$work/held2" 2>/dev/null)"
+window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+shown() { [ -n "$(window "$1")" ]; }
+for run in Setup Uninstall; do
+    if [ $run = Setup ]; then wine "$setup" >/dev/null 2>&1 & else wine "$programs/Uninstall.exe" >/dev/null 2>&1 & fi
+    pid=$!
+    # The first page (folder, or confirmation) goes on with Return; then the close-it box.
+    wait_for 60 shown "^Zorta Preset Converter $run: " && xdotool windowfocus --sync "$(window "^Zorta Preset Converter $run: ")" key Return
+    wait_for 60 shown "^Zorta Preset Converter $run\$"; check $? "$run while the program runs shows the close-it box"
+    xdotool windowfocus --sync "$(window "^Zorta Preset Converter $run\$")" key Escape
+    wait_for 60 shown "^Zorta Preset Converter $run: Nothing was changed\$"
+    check $? "after Cancel the last page is titled \"$run: Nothing was changed\""
+    xdotool windowfocus --sync "$(window "^Zorta Preset Converter $run: ")" key Return
+    wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"; wait $pid; rc=$?
+    [ $rc -eq 2 ] && [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ] && wine reg query "$key" >/dev/null 2>&1
+    check $? "and it exits 2 ($rc), leaving the program and its entry"
+done
+kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null
+exec 3<&-
+wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; wait_for 60 gone "$programs"; check $? "then the uninstall runs"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]
