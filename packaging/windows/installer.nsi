@@ -82,6 +82,12 @@ find:
     StrCmp $2 " /D=" 0 next
         IntOp $0 $0 + 4
         StrCpy $askedDir $3 "" $0
+        ; As NSIS does, C:\Folder\ is C:\Folder.
+        StrCpy $2 $askedDir "" -1
+        StrLen $1 $askedDir
+        StrCmp $2 "\" 0 done
+        IntCmp $1 3 done done
+        StrCpy $askedDir $askedDir -1
         Goto done
 next:
     IntOp $0 $0 + 1

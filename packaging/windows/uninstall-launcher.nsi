@@ -3,9 +3,7 @@
 ; the installed programs list) would never see its status. This one starts a copy of
 ; the real uninstaller (UninstallCore.exe) in place with _?= and waits for it, then
 ; returns its exit code; its standard handles pass to the copy, so a refusal is said
-; on the standard error the caller gave. A running program's file cannot be removed but
-; can be moved: the real uninstaller moves this one into its temporary folder, so that
-; the install folder goes. Built by scripts/package-windows.sh.
+; on the standard error the caller gave. Built by scripts/package-windows.sh.
 
 Target amd64-unicode
 RequestExecutionLevel user
