@@ -17,8 +17,10 @@ zip="dist/ZortaPresetConverter-$version-windows-x64.zip"
 notices="$PWD/build-windows/THIRD-PARTY-NOTICES.txt"
 scripts/third-party-notices.sh "$notices"
 
+launcher="$PWD/build-windows/uninstall-launcher.exe"
+makensis -V2 -DICON="$PWD/resources/icon.ico" -DOUTFILE="$launcher" packaging/windows/uninstall-launcher.nsi
 makensis -V2 -DVERSION="$version" -DBIN="$PWD/build-windows/bin" -DICON="$PWD/resources/icon.ico" \
-         -DLICENSE="$PWD/LICENSE" -DNOTICES="$notices" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
+         -DLICENSE="$PWD/LICENSE" -DNOTICES="$notices" -DLAUNCHER="$launcher" -DOUTFILE="$PWD/$installer" packaging/windows/installer.nsi
 
 rm -f "$zip"
 staging=$(mktemp -d)

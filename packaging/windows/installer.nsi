@@ -21,6 +21,12 @@ InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 ; An update goes where the last install went (/D= still chooses another folder).
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
+; The last page's titles, set at run time: a run refused before anything was touched says so.
+Var doneText
+Var doneSubCaption
+CompletedText "$doneText"
+SubCaption 4 "$doneSubCaption"
+UninstallSubCaption 2 "$doneSubCaption"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
@@ -58,12 +64,89 @@ FunctionEnd
 !insertmacro TELL_SILENT ""
 !insertmacro TELL_SILENT "un."
 
+; The folder given with /D= (always the last argument), or "" when none was: NSIS
+; replaces a folder it cannot use with the default one without a word, and cuts /D=
+; from $CMDLINE, so it is read from the process's own command line.
+Var askedDir
+
 Function .onInit
     SetShellVarContext current
+    StrCpy $doneText "Completed"
+    StrCpy $doneSubCaption ": Completed"
+    StrCpy $askedDir ""
+    System::Call 'kernel32::GetCommandLineW() w.r3'
+    StrLen $1 $3
+    StrCpy $0 0
+find:
+    IntCmp $0 $1 done 0 done
+    StrCpy $2 $3 4 $0
+    StrCmp $2 " /D=" 0 next
+        IntOp $0 $0 + 4
+        StrCpy $askedDir $3 "" $0
+        ; As NSIS does, C:\Folder\ is C:\Folder.
+        StrCpy $2 $askedDir "" -1
+        StrLen $1 $askedDir
+        StrCmp $2 "\" 0 done
+        IntCmp $1 3 done done
+        StrCpy $askedDir $askedDir -1
+        Goto done
+next:
+    IntOp $0 $0 + 1
+    Goto find
+done:
 FunctionEnd
 
 Function un.onInit
     SetShellVarContext current
+    StrCpy $doneText "Completed"
+    StrCpy $doneSubCaption ": Completed"
+FunctionEnd
+
+; Stops a run before anything was touched: the reason goes to a silent run's caller or
+; to the details list, and the last page says that nothing was changed.
+!macro REFUSE_UNCHANGED PREFIX
+Function ${PREFIX}refuseUnchanged
+    Exch $0
+    Push $0
+    Call ${PREFIX}tellSilent
+    DetailPrint "$0"
+    StrCpy $doneText "Nothing was changed."
+    StrCpy $doneSubCaption ": Nothing was changed"
+    SetErrorLevel 2
+    Abort "Nothing was changed."
+FunctionEnd
+!macroend
+!insertmacro REFUSE_UNCHANGED ""
+!insertmacro REFUSE_UNCHANGED "un."
+
+; Refuses a folder that cannot hold the programs, before anything is written there or
+; anywhere else; and a second copy beside one installed in another folder, whose entry
+; and shortcut are this one's too.
+Function checkFolder
+    StrCmp $askedDir "" asked
+    StrCmp $askedDir $INSTDIR asked
+        Push "The folder $askedDir cannot be used: its drive or a folder above it is missing or is not a folder. Nothing was changed."
+        Call refuseUnchanged
+asked:
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCmp $0 "" other
+    StrCmp $0 $INSTDIR other
+    IfFileExists "$0\ZortaPresetConverter.exe" 0 other
+        Push "${PRODUCT} is already installed in $0: uninstall it first, or install into that folder. Nothing was changed."
+        Call refuseUnchanged
+other:
+    ClearErrors
+    CreateDirectory "$INSTDIR"
+    IfErrors unusable
+    ClearErrors
+    FileOpen $0 "$INSTDIR\~zorta-setup-probe.tmp" w
+    IfErrors unusable
+    FileClose $0
+    Delete "$INSTDIR\~zorta-setup-probe.tmp"
+    Return
+unusable:
+    Push "The folder $INSTDIR cannot be used: it cannot be created or written to. Nothing was changed."
+    Call refuseUnchanged
 FunctionEnd
 
 ; A running program's file cannot be replaced or removed: every file is checked before
@@ -86,15 +169,14 @@ commandChecked:
 busy:
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running from $INSTDIR.$\r$\nClose it (the window and any zorta-convert), then choose Retry." /SD IDCANCEL IDRETRY retry
     Push "${PRODUCT} is running from $INSTDIR: close it and run this again. Nothing was changed."
-    Call ${PREFIX}tellSilent
-    SetErrorLevel 2
-    Abort "${PRODUCT} is running from $INSTDIR: close it and run this again. Nothing was changed."
+    Call ${PREFIX}refuseUnchanged
 FunctionEnd
 !macroend
 !insertmacro CHECK_REPLACEABLE ""
 !insertmacro CHECK_REPLACEABLE "un."
 
 Section "Install"
+    Call checkFolder
     SetOutPath "$INSTDIR"
     Call checkReplaceable
     ; Every file is replaced, or the install fails: none is skipped in silence.
@@ -104,7 +186,8 @@ Section "Install"
     File "${BIN}/zorta-convert.exe"
     File "/oname=LICENSE.txt" "${LICENSE}"
     File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
-    WriteUninstaller "$INSTDIR\Uninstall.exe"
+    File "/oname=Uninstall.exe" "${LAUNCHER}"
+    WriteUninstaller "$INSTDIR\UninstallCore.exe"
     IfErrors 0 written
         Push "Some files in $INSTDIR could not be replaced: close ${PRODUCT} and run this again."
         Call tellSilent
@@ -136,10 +219,17 @@ Section "Uninstall"
     IfFileExists "$INSTDIR\zorta-convert.exe" kept
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+    Delete "$INSTDIR\UninstallCore.exe"
+    ; Uninstall.exe, when it started this run, is waiting for it: it removes itself and
+    ; the folder once this run has ended.
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    ; The entry and the shortcut are this copy's only when they point here.
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCmp $0 $INSTDIR 0 notOurs
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+notOurs:
     Return
 kept:
     Push "${PRODUCT} could not be removed from $INSTDIR: close it and uninstall again."

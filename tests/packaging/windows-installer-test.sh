@@ -2,7 +2,8 @@
 # Runs the Windows installer under Wine in a fresh prefix as a user would, silently:
 # installs, uses the installed converter, updates while the program runs and after,
 # uninstalls while it runs and after, installs into a folder of the user's choice and
-# updates it there, and checks that nothing is left.
+# updates it there, refuses folders it cannot use and a second copy, and checks that
+# nothing is left. Every wait is for a condition, with a generous cap.
 # usage: windows-installer-test.sh SETUP.exe
 set -u
 setup=$(realpath "$1")
@@ -10,7 +11,8 @@ fixtures="$(cd "$(dirname "$0")/../fixtures" && pwd)"
 work=$(mktemp -d)
 export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 mkdir -p "$HOME"
-trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=""
+trap 'wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb; rm -rf "$work"' EXIT
 checks=0; failures=0
 check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
 
@@ -20,6 +22,9 @@ user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 programs="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Zorta Preset Converter"
 startmenu="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZortaPresetConverter'
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds; fails after SECONDS.
+wait_for() { local end=$((SECONDS + $1)); shift; until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.1; done; }
+gone() { [ ! -e "$1" ]; }
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
 
 wine "$setup" /S >/dev/null 2>&1; rc=$?
@@ -55,8 +60,7 @@ mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
 wine "$programs/zorta-convert.exe" -o 'Z:'"$(echo "$work/held" | tr / '\\')" 'Z:'"$(echo "$work/big.xml" | tr / '\\')" >"$work/pipe" 2>/dev/null &
 app_pid=$!
-for i in $(seq 1 60); do [ -n "$(ls "$work/held" 2>/dev/null)" ] && break; sleep 0.5; done
-sleep 2
+wait_for 60 test -n "$(ls "$work/held" 2>/dev/null)"
 kill -0 "$app_pid" 2>/dev/null; check $? "zorta-convert.exe is running"
 echo "the old licence" > "$programs/LICENSE.txt"
 wine "$setup" /S >/dev/null 2>"$work/update.err"; rc=$?
@@ -65,9 +69,14 @@ grep -q "Zorta Preset Converter is running from .*: close it" "$work/update.err"
 check $? "and says so on standard error ($(tr -d '\r' < "$work/update.err" | head -1))"
 [ "$(cat "$programs/LICENSE.txt")" = "the old licence" ]; check $? "and replaces no file"
 
-# Uninstalling while it runs: the program stays, and so does its entry.
-wine "$programs/Uninstall.exe" /S >/dev/null 2>&1
-wineserver -w & waiter=$!; sleep 5; kill $waiter 2>/dev/null
+# Uninstalling while it runs: the silent uninstall waits for the real uninstaller and
+# returns its refusal; the program stays, and so does its entry.
+[ "$(value QuietUninstallString)" = "\"$(value InstallLocation)\\Uninstall.exe\" /S" ]
+check $? "the QuietUninstallString is Uninstall.exe /S ($(value QuietUninstallString))"
+wine "$programs/Uninstall.exe" /S >/dev/null 2>"$work/uninstall.err"; rc=$?
+[ $rc -eq 2 ]; check $? "an uninstall while the program runs exits 2 ($rc)"
+grep -q "Zorta Preset Converter is running from .*: close it" "$work/uninstall.err"
+check $? "and says so on standard error ($(tr -d '\r' < "$work/uninstall.err" | head -1))"
 [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ]
 check $? "an uninstall while the program runs leaves the program and its uninstaller"
 wine reg query "$key" >/dev/null 2>&1; check $? "and the entry in the installed programs"
@@ -83,10 +92,9 @@ cmp -s "$programs/LICENSE.txt" "$(dirname "$0")/../../LICENSE"; check $? "and re
 #------------------------------------------------------------------------------
 wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; rc=$?
 check $rc "the uninstaller runs silently"
-wineserver -w
-sleep 1
-wineserver -w
-[ ! -e "$programs" ]; check $? "the uninstaller removes every file and the folder"
+[ ! -e "$programs/ZortaPresetConverter.exe" ] && [ ! -e "$programs/zorta-convert.exe" ]
+check $? "and has removed the programs when it returns"
+wait_for 60 gone "$programs"; check $? "the uninstaller removes every file and the folder"
 [ ! -e "$startmenu/Zorta Preset Converter.lnk" ]; check $? "and the shortcut"
 ! wine reg query "$key" >/dev/null 2>&1; check $? "and the entry in the installed programs"
 
@@ -102,9 +110,76 @@ wineserver -w
 [ $rc -eq 0 ] && cmp -s "$custom/LICENSE.txt" "$(dirname "$0")/../../LICENSE"; check $? "a later update replaces the files in C:\\Custom\\Zorta"
 [ ! -e "$programs" ]; check $? "and puts no second copy into the default folder"
 [ "$(value InstallLocation)" = 'C:\Custom\Zorta' ]; check $? "the installed programs point at C:\\Custom\\Zorta"
+
+# A second copy in another folder is refused: it would share the first one's entry.
+wine "$setup" /S '/D=C:\Other\Zorta' >/dev/null 2>"$work/other.err"; rc=$?
+[ $rc -ne 0 ]; check $? "installing into another folder while a copy is installed fails ($rc)"
+grep -q 'Zorta Preset Converter is already installed in C:\\Custom\\Zorta' "$work/other.err"
+check $? "and says where it is installed ($(tr -d '\r' < "$work/other.err" | head -1))"
+[ ! -e "$WINEPREFIX/drive_c/Other" ] && [ "$(value InstallLocation)" = 'C:\Custom\Zorta' ]
+check $? "and installs nothing, leaving the entry to the installed copy"
+
+# A copy without the entry (left by an older installer) never removes the entry or the
+# shortcut of the copy that has them.
+cp -r "$custom" "$WINEPREFIX/drive_c/Stale"
+wine 'C:\Stale\Uninstall.exe' /S >/dev/null 2>&1; rc=$?
+wait_for 60 gone "$WINEPREFIX/drive_c/Stale"; check $? "the copy without an entry uninstalls ($rc)"
+[ "$(value InstallLocation)" = 'C:\Custom\Zorta' ] && [ -f "$startmenu/Zorta Preset Converter.lnk" ]
+check $? "and leaves the entry and the shortcut of C:\\Custom\\Zorta"
+
 wine "$custom/Uninstall.exe" /S >/dev/null 2>&1
-wineserver -w; sleep 1; wineserver -w
+wait_for 60 gone "$custom"
 [ ! -e "$custom" ] && ! wine reg query "$key" >/dev/null 2>&1; check $? "and uninstalling removes that copy and its entry"
+
+#------------------------------------------------------------------------------
+# A /D= folder that cannot be used fails with the reason and installs nothing anywhere.
+echo "a file" > "$WINEPREFIX/drive_c/afile"
+unusable=('Q:\Zorta' 'C:\afile\Zorta')
+if [ "$(id -u)" != 0 ]; then   # root writes into a read-only folder all the same
+    mkdir -p "$WINEPREFIX/drive_c/ReadOnly"; chmod 555 "$WINEPREFIX/drive_c/ReadOnly"
+    unusable+=('C:\ReadOnly\Zorta')
+fi
+for dir in "${unusable[@]}"; do
+    wine "$setup" /S "/D=$dir" >/dev/null 2>"$work/unusable.err"; rc=$?
+    [ $rc -ne 0 ]; check $? "/D=$dir fails ($rc)"
+    grep -qF "The folder $dir cannot be used" "$work/unusable.err"
+    check $? "and gives the reason ($(tr -d '\r' < "$work/unusable.err" | head -1))"
+    [ ! -e "$programs" ] && ! wine reg query "$key" >/dev/null 2>&1; check $? "and installs nothing elsewhere"
+done
+
+#------------------------------------------------------------------------------
+# Setup and uninstall run interactively while the program runs, then Cancel in the
+# close-it box: the last page says that nothing was changed, and nothing was. The
+# windows need a display, and a Wine server started without one gives them none.
+wineserver -k; wineserver -w
+for n in $(seq 90 190); do [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break; done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+export DISPLAY=":$n"
+wait_for 10 xdpyinfo >/dev/null 2>&1; check $? "Xvfb runs on $DISPLAY"
+wine "$setup" /S >/dev/null 2>&1; check $? "the installer runs silently again"
+exec 3<>"$work/pipe"
+wine "$programs/zorta-convert.exe" -o 'Z:'"$(echo "$work/held2" | tr / '\\')" 'Z:'"$(echo "$work/big.xml" | tr / '\\')" >"$work/pipe" 2>/dev/null &
+app_pid=$!
+wait_for 60 test -n "$(ls "$work/held2" 2>/dev/null)"
+window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+shown() { [ -n "$(window "$1")" ]; }
+for run in Setup Uninstall; do
+    if [ $run = Setup ]; then wine "$setup" >/dev/null 2>&1 & else wine "$programs/Uninstall.exe" >/dev/null 2>&1 & fi
+    pid=$!
+    # The first page (folder, or confirmation) goes on with Return; then the close-it box.
+    wait_for 60 shown "^Zorta Preset Converter $run: " && xdotool windowfocus --sync "$(window "^Zorta Preset Converter $run: ")" key Return
+    wait_for 60 shown "^Zorta Preset Converter $run\$"; check $? "$run while the program runs shows the close-it box"
+    xdotool windowfocus --sync "$(window "^Zorta Preset Converter $run\$")" key Escape
+    wait_for 60 shown "^Zorta Preset Converter $run: Nothing was changed\$"
+    check $? "after Cancel the last page is titled \"$run: Nothing was changed\""
+    xdotool windowfocus --sync "$(window "^Zorta Preset Converter $run: ")" key Return
+    wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"; wait $pid; rc=$?
+    [ $rc -eq 2 ] && [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ] && wine reg query "$key" >/dev/null 2>&1
+    check $? "and it exits 2 ($rc), leaving the program and its entry"
+done
+kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null
+exec 3<&-
+wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; wait_for 60 gone "$programs"; check $? "then the uninstall runs"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]
