@@ -2,7 +2,7 @@
 
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 
 #include <future>
 #include <system_error>

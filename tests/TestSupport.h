@@ -6,7 +6,7 @@
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
 #include "PresetConversion.h"
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 
 namespace zorta::test
 {
