@@ -2,6 +2,7 @@
 
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
+#include "PresetFileName.h"
 #include "SourcePreset.h"
 
 #include <future>
