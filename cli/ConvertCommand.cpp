@@ -2,8 +2,8 @@
 
 #include "CommandLineOptions.h"
 #include "ConversionRun.h"
-#include "ConvertedPreset.h"
 #include "InputListing.h"
+#include "OutputFolder.h"
 #include "StopRequest.h"
 
 namespace zorta

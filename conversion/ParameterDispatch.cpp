@@ -3,7 +3,7 @@
 #include "ConvertedPreset.h"
 #include "InterpolateLogarithmic.h"
 #include "InterpolateQuarticRoot.h"
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 
 #include <math.h>
 #include <string_view>

@@ -2,7 +2,8 @@
 
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
-#include "SourcePresetReader.h"
+#include "PresetFileName.h"
+#include "SourcePreset.h"
 
 #include <future>
 #include <system_error>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 
 namespace zorta
 {

@@ -6,10 +6,13 @@
 #include "ConvertedPreset.h"
 #include "ParameterDispatch.h"
 #include "PresetConversion.h"
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 
 namespace zorta::test
 {
+
+/** The message for a file that is not XML at all. */
+inline const juce::String notXml ("This is not an Kavrel preset file! Please verify that you supplied the correct file");
 
 /** A fresh folder under the system's temporary folder, removed with everything in it. */
 class ScratchFolder

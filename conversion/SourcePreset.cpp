@@ -1,4 +1,4 @@
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 #include "ScopedUnicodeCharacterClasses.h"
 
 #include <cstring>

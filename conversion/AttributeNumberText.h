@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  The text of a number as a converted preset's PARAM value.
+
+    Guarantees: the text is byte for byte what XmlElement::setAttribute gives the same
+    double, on every system and in every build, and it never takes more than
+    maxAttributeNumberTextBytes.
+*/
+
+namespace zorta
+{
+
+/** The text a number gets as a PARAM value, e.g. "33.0", "-0.0", "0.6000000238418579":
+    the text XmlElement::setAttribute gives a double.
+*/
+juce::String attributeNumberText (double value);
+
+/** The longest attribute number text, in bytes. */
+constexpr size_t maxAttributeNumberTextBytes = 32;
+
+/** Writes attributeNumberText (value) to out, which has room for
+    maxAttributeNumberTextBytes, and returns its length.
+*/
+size_t writeAttributeNumberText (double value, char* out) noexcept;
+
+} // namespace zorta
