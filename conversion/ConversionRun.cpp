@@ -1,10 +1,10 @@
 #include "ConversionRun.h"
 
-#include "ConvertedPreset.h"
+#include "PresetFileName.h"
 #include "InputListing.h"
 #include "PresetConversion.h"
 #include "PresetFolderWriter.h"
-#include "SourcePresetReader.h"
+#include "SourcePreset.h"
 
 #include <cctype>
 

@@ -6,11 +6,6 @@
 
 #include "AttributeNumberText.h"
 
-// Files that used to find the names and the output folder here still do, until they
-// include PresetFileName.h and OutputFolder.h themselves.
-#include "OutputFolder.h"
-#include "PresetFileName.h"
-
 /*  A converted preset and the text of its file.
 
     Guarantees: the text is byte for byte what the framework's XmlElement::writeTo

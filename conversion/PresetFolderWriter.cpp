@@ -1,6 +1,6 @@
 #include "PresetFolderWriter.h"
 
-#include "ConvertedPreset.h"
+#include "PresetFileName.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,8 @@
 #include "BinaryData.h"
 #include "BusyCursor.h"
 #include "ConversionRun.h"
-#include "ConvertedPreset.h"
+#include "OutputFolder.h"
+#include "PresetFileName.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
 #include "Texts.h"
@@ -32,15 +33,15 @@ namespace
     }
 
     /** Everything is laid out for a 510 pixel wide panel and scaled with the width.
-        Positions marked "wide" are formed in double precision, the others in single,
-        each then truncated to a whole pixel.
+        Positions given as a double are formed in double precision (inDoublePrecision),
+        the others in single, each then truncated to a whole pixel.
     */
     struct Scale
     {
         explicit Scale (int width) : s ((float) (width / 510.0)) {}
 
         int operator() (float constant) const     { return (int) (s * constant); }
-        int wide (double constant) const          { return (int) ((double) s * constant); }
+        int inDoublePrecision (double constant) const  { return (int) ((double) s * constant); }
 
         float s;
     };
@@ -99,7 +100,7 @@ void Converter::paint (juce::Graphics& g)
     Scale scale (getWidth());
     auto arrow = juce::ImageCache::getFromMemory (BinaryData::arrow_png, BinaryData::arrow_pngSize);
 
-    g.drawImage (arrow, scale.wide (230.0), scale (80.0f), scale (50.0f), scale (50.0f), 0, 0, 100, 100, false);
+    g.drawImage (arrow, scale.inDoublePrecision (230.0), scale (80.0f), scale (50.0f), scale (50.0f), 0, 0, 100, 100, false);
 
     if (library != nullptr)
         paintProgress (g);
@@ -108,7 +109,7 @@ void Converter::paint (juce::Graphics& g)
 juce::Rectangle<int> Converter::getProgressArea() const
 {
     Scale scale (getWidth());
-    return { 0, scale (238.0f), scale.wide (510.0), scale (54.0f) };
+    return { 0, scale (238.0f), scale.inDoublePrecision (510.0), scale (54.0f) };
 }
 
 /** Files done of files found, a bar, and the file being read, in the panel's white. */
@@ -124,7 +125,7 @@ void Converter::paintProgress (juce::Graphics& g)
                                        : Texts::filesDone (progress.filesRead, progress.filesFound),
                       area.getX(), area.getY(), area.getWidth(), scale (20.0f), juce::Justification::centred, 1);
 
-    juce::Rectangle<float> bar ((float) scale.wide (130.0), (float) scale (262.0f), (float) scale.wide (250.0), (float) juce::jmax (3, scale (6.0f)));
+    juce::Rectangle<float> bar ((float) scale.inDoublePrecision (130.0), (float) scale (262.0f), (float) scale.inDoublePrecision (250.0), (float) juce::jmax (3, scale (6.0f)));
     g.drawRoundedRectangle (bar, bar.getHeight() / 2.0f, 1.0f);
 
     if (progress.filesFound > 0)
@@ -132,7 +133,7 @@ void Converter::paintProgress (juce::Graphics& g)
                                 bar.getHeight() / 2.0f);
 
     g.setFont (italic (14.0f));
-    g.drawFittedText (progress.fileBeingRead, scale.wide (51.0), scale (272.0f), scale.wide (408.0), scale (20.0f),
+    g.drawFittedText (progress.fileBeingRead, scale.inDoublePrecision (51.0), scale (272.0f), scale.inDoublePrecision (408.0), scale (20.0f),
                       juce::Justification::centred, 1, 0.7f);
 }
 
@@ -140,11 +141,11 @@ void Converter::resized()
 {
     Scale scale (getWidth());
 
-    locateButton.setBounds (scale.wide (205.0), scale (210.0f), scale (100.0f), scale (24.0f));
-    titleLabel.setBounds (scale.wide (51.0), scale (10.0f), scale.wide (408.0), scale (24.0f));
-    dropLabel.setBounds (scale.wide (51.0), scale (50.0f), scale.wide (408.0), scale (24.0f));
-    locateLabel.setBounds (0, scale (170.0f), scale.wide (510.0), scale (24.0f));
-    versionLabel.setBounds (0, scale.wide (296.0), scale.wide (510.0), scale (24.0f));
+    locateButton.setBounds (scale.inDoublePrecision (205.0), scale (210.0f), scale (100.0f), scale (24.0f));
+    titleLabel.setBounds (scale.inDoublePrecision (51.0), scale (10.0f), scale.inDoublePrecision (408.0), scale (24.0f));
+    dropLabel.setBounds (scale.inDoublePrecision (51.0), scale (50.0f), scale.inDoublePrecision (408.0), scale (24.0f));
+    locateLabel.setBounds (0, scale (170.0f), scale.inDoublePrecision (510.0), scale (24.0f));
+    versionLabel.setBounds (0, scale.inDoublePrecision (296.0), scale.inDoublePrecision (510.0), scale (24.0f));
 }
 
 void Converter::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -1,7 +1,7 @@
 #include "LibraryConversion.h"
 
 #include "ConversionRun.h"
-#include "ConvertedPreset.h"
+#include "PresetFileName.h"
 #include "Texts.h"
 
 LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, const juce::File& output)
