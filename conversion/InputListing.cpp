@@ -1,4 +1,5 @@
 #include "InputListing.h"
+#include "native/SystemError.h"
 
 #if JUCE_WINDOWS
  #include "native/WindowsHeaders.h"
@@ -53,7 +54,7 @@ Kind kindOf (const std::string& typed, juce::String& reason)
     // "bank.xml\" names no file.
     if (text.endsWithChar ('\\') || text.endsWithChar ('/'))
     {
-        reason = WindowsPaths::systemError (ERROR_DIRECTORY);
+        reason = SystemError::describe (ERROR_DIRECTORY);
         return Kind::missing;
     }
 
@@ -95,7 +96,7 @@ Kind kindOf (const std::string& typed, juce::String& reason)
 
     if (::stat (typed.c_str(), &info) != 0)
     {
-        reason = juce::String (std::strerror (errno));
+        reason = SystemError::describe ((unsigned long) errno);
         return Kind::missing;
     }
 
@@ -124,7 +125,7 @@ namespace
         {
             if (*it == "..")
             {
-                problem = juce::String (std::strerror (ENOENT));
+                problem = SystemError::describe ((unsigned long) ENOENT);
                 return {};
             }
 
@@ -152,7 +153,7 @@ juce::File resolve (const std::string& typed, juce::String& problem)
 
         if (::getcwd (cwd, sizeof (cwd)) == nullptr)
         {
-            problem = "the working folder cannot be found: " + juce::String (std::strerror (errno));
+            problem = "the working folder cannot be found: " + SystemError::describe ((unsigned long) errno);
             return {};
         }
 
@@ -172,7 +173,7 @@ juce::File resolve (const std::string& typed, juce::String& problem)
 
         if (errno != ENOENT && errno != ENOTDIR)
         {
-            problem = juce::String (std::strerror (errno));
+            problem = SystemError::describe ((unsigned long) errno);
             return {};
         }
 
@@ -180,7 +181,7 @@ juce::File resolve (const std::string& typed, juce::String& problem)
 
         if (slash == std::string::npos || path.size() <= 1)
         {
-            problem = juce::String (std::strerror (ENOENT));
+            problem = SystemError::describe ((unsigned long) ENOENT);
             return {};
         }
 
@@ -196,7 +197,7 @@ bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& 
 
     if (dir == nullptr)
     {
-        problem = "cannot read the folder: " + juce::String (std::strerror (errno));
+        problem = "cannot read the folder: " + SystemError::describe ((unsigned long) errno);
 
         if (fd >= 0)
             ::close (fd);
@@ -235,7 +236,7 @@ bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& 
 
     if (error != 0)
     {
-        problem = "cannot read the folder: " + juce::String (std::strerror (error));
+        problem = "cannot read the folder: " + SystemError::describe ((unsigned long) error);
         return false;
     }
 

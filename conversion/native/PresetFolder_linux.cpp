@@ -1,4 +1,5 @@
 #include "PresetFolder.h"
+#include "SystemError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,12 +18,12 @@ namespace
 {
     juce::String systemError (int error)
     {
-        return juce::String (std::strerror (error));
+        return SystemError::describe ((unsigned long) error);
     }
 
     juce::Result failure (int error)
     {
-        return juce::Result::fail (systemError (error));
+        return SystemError::fail ((unsigned long) error);
     }
 
     struct OpenedFolder

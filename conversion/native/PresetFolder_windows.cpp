@@ -1,5 +1,6 @@
 #include "PresetFolder.h"
 
+#include "SystemError.h"
 #include "WindowsHeaders.h"
 #include "WindowsPaths.h"
 
@@ -11,11 +12,9 @@ namespace zorta
 namespace
 {
     using WindowsPaths::extendedPath;
-    using WindowsPaths::systemError;
-
     juce::Result failure (DWORD error)
     {
-        return juce::Result::fail (systemError (error));
+        return SystemError::fail (error);
     }
 
     FileIdentity identityOfPath (const std::wstring& path, DWORD flags)
@@ -123,7 +122,7 @@ juce::Result PresetFolder::open()
 
         if (error != 0 && error != ERROR_ALREADY_EXISTS)
             return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
-                                         + systemError (error));
+                                         + SystemError::describe (error));
     }
 
     return WindowsPaths::attributesOf (folder.getFullPathName()).isFolder

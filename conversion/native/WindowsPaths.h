@@ -34,9 +34,6 @@ juce::String fullPath (const juce::String& typed, juce::String& problem);
 */
 std::wstring extendedPath (const juce::String& fullPath);
 
-/** The system's text for an error code, in one line without a final dot. */
-juce::String systemError (unsigned long error);
-
 /** What a full path names, reached through its extended form. */
 struct Attributes
 {

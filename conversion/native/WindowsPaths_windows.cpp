@@ -1,5 +1,6 @@
 #include "WindowsPaths.h"
 
+#include "SystemError.h"
 #include "WindowsHeaders.h"
 
 namespace zorta::WindowsPaths
@@ -18,7 +19,7 @@ namespace
 
         if (size == 0 || size >= full.size())
         {
-            problem = systemError (GetLastError());
+            problem = SystemError::describe (GetLastError());
             return {};
         }
 
@@ -69,19 +70,6 @@ std::wstring extendedPath (const juce::String& fullPath)
     return (juce::String ("\\\\?\\") + full).toWideCharPointer();
 }
 
-juce::String systemError (unsigned long error)
-{
-    wchar_t* text = nullptr;
-
-    FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                    nullptr, (DWORD) error, 0, (LPWSTR) &text, 0, nullptr);
-
-    // The system's text ends in a line end: a reason is one line.
-    juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
-    LocalFree (text);
-    return result.trimCharactersAtEnd (".");
-}
-
 Attributes attributesOf (const juce::String& fullPath)
 {
     Attributes result;
@@ -89,7 +77,7 @@ Attributes attributesOf (const juce::String& fullPath)
 
     if (attributes == INVALID_FILE_ATTRIBUTES)
     {
-        result.reason = systemError (GetLastError());
+        result.reason = SystemError::describe (GetLastError());
         return result;
     }
 
@@ -110,7 +98,7 @@ juce::Result listFolder (const juce::File& folder,
     if (search == INVALID_HANDLE_VALUE)
     {
         auto error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (systemError (error));
+        return error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (SystemError::describe (error));
     }
 
     DWORD error = 0;
@@ -128,7 +116,7 @@ juce::Result listFolder (const juce::File& folder,
     error = GetLastError();
     FindClose (search);
 
-    return error == ERROR_NO_MORE_FILES ? juce::Result::ok() : juce::Result::fail (systemError (error));
+    return error == ERROR_NO_MORE_FILES ? juce::Result::ok() : juce::Result::fail (SystemError::describe (error));
 }
 
 //==============================================================================
@@ -141,7 +129,7 @@ InputFile::InputFile (const juce::File& file)
     if (h == INVALID_HANDLE_VALUE)
     {
         auto error = GetLastError();
-        openResult = juce::Result::fail (systemError (error));
+        openResult = juce::Result::fail (SystemError::describe (error));
 
         // A folder is refused with "access denied": it is no file, not a file kept from us.
         auto attributes = GetFileAttributesW (extendedPath (file.getFullPathName()).c_str());
