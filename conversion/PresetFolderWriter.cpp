@@ -90,16 +90,18 @@ struct PresetFolderWriter::Folder
 
         // Another writer may take a new lock for a dead writer's before it is locked
         // (and remove it): then another name is tried.
+        auto failure = PresetFolder::LockFailure::none;
+
         for (int attempt = 0; attempt < 8; ++attempt)
         {
             token = newToken();
-            result = folder.lock (lockNameOf (token));
+            result = folder.lock (lockNameOf (token), failure);
 
-            if (result.getErrorMessage() != PresetFolder::nameTaken)
+            if (failure != PresetFolder::LockFailure::nameTaken)
                 break;
         }
 
-        if (result.getErrorMessage() == PresetFolder::nameTaken)
+        if (failure == PresetFolder::LockFailure::nameTaken)
             return juce::Result::fail ("the folder could not be locked");
 
         if (result.wasOk() && folder.holdsLock() && clearLeftovers)

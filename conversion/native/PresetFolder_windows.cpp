@@ -130,7 +130,7 @@ juce::Result PresetFolder::open()
              : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
-juce::Result PresetFolder::lock (const juce::String& lockName)
+juce::Result PresetFolder::lock (const juce::String& lockName, LockFailure& lockFailure)
 {
     // Deleted by the system when the handle closes, even when the process is killed.
     auto handle = CreateFileW (native->pathOf (folder, lockName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -139,11 +139,13 @@ juce::Result PresetFolder::lock (const juce::String& lockName)
     if (handle == INVALID_HANDLE_VALUE)
     {
         auto error = GetLastError();
-        return error == ERROR_FILE_EXISTS ? juce::Result::fail (nameTaken) : failure (error);
+        lockFailure = error == ERROR_FILE_EXISTS ? LockFailure::nameTaken : LockFailure::systemReason;
+        return failure (error);
     }
 
     native->lockHandle = handle;
     lockHeld = true;
+    lockFailure = LockFailure::none;
     return juce::Result::ok();
 }
 
