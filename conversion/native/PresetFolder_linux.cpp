@@ -1,4 +1,5 @@
 #include "PresetFolder.h"
+#include "FileIdentityOf.h"
 #include "SystemError.h"
 
 #include <cerrno>
@@ -96,11 +97,6 @@ namespace
 
         return 0;
     }
-
-    FileIdentity identityOf (const struct stat& info)
-    {
-        return { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino, true };
-    }
 }
 
 struct PresetFolder::Native
@@ -108,27 +104,6 @@ struct PresetFolder::Native
     int folderFd = -1, lockFd = -1;
     juce::String lockName;
 };
-
-//==============================================================================
-FileIdentity FileIdentity::of (const juce::File& path)
-{
-    struct stat info;
-
-    if (::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
-        return {};
-
-    return identityOf (info);
-}
-
-FileIdentity FileIdentity::ofEntry (const juce::File& path)
-{
-    struct stat info;
-
-    if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
-        return {};
-
-    return identityOf (info);
-}
 
 //==============================================================================
 PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}

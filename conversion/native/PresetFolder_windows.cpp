@@ -1,4 +1,5 @@
 #include "PresetFolder.h"
+#include "FileIdentityOf.h"
 
 #include "SystemError.h"
 #include "WindowsHeaders.h"
@@ -12,29 +13,10 @@ namespace zorta
 namespace
 {
     using WindowsPaths::extendedPath;
+
     juce::Result failure (DWORD error)
     {
         return SystemError::fail (error);
-    }
-
-    FileIdentity identityOfPath (const std::wstring& path, DWORD flags)
-    {
-        auto handle = CreateFileW (path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-
-        if (handle == INVALID_HANDLE_VALUE)
-            return {};
-
-        BY_HANDLE_FILE_INFORMATION info;
-        FileIdentity identity;
-
-        if (GetFileInformationByHandle (handle, &info))
-            identity = { (juce::uint64) info.dwVolumeSerialNumber,
-                         ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow,
-                         true };
-
-        CloseHandle (handle);
-        return identity;
     }
 }
 
@@ -50,17 +32,6 @@ struct PresetFolder::Native
         return extendedPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
     }
 };
-
-//==============================================================================
-FileIdentity FileIdentity::of (const juce::File& path)
-{
-    return identityOfPath (extendedPath (path.getFullPathName()), 0);
-}
-
-FileIdentity FileIdentity::ofEntry (const juce::File& path)
-{
-    return identityOfPath (extendedPath (path.getFullPathName()), FILE_FLAG_OPEN_REPARSE_POINT);
-}
 
 //==============================================================================
 PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}
