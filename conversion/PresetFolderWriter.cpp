@@ -22,7 +22,7 @@ namespace
     */
     std::string tokenOf (const std::string& name, bool& isLock)
     {
-        const std::string prefix (PresetFolderWriter::temporaryPrefix);
+        const std::string prefix (PresetFolderWriter::writerFilePrefix);
 
         if (name.compare (0, prefix.size(), prefix) != 0)
             return {};
@@ -72,7 +72,7 @@ namespace
 
     juce::String lockNameOf (const juce::String& token)
     {
-        return PresetFolderWriter::temporaryPrefix + token + ".lock";
+        return PresetFolderWriter::writerFilePrefix + token + ".lock";
     }
 }
 
@@ -118,7 +118,7 @@ struct PresetFolderWriter::Folder
         std::set<std::string> kept;
         const auto own = token.toStdString();
 
-        for (auto& name : folder.listNames (temporaryPrefix))
+        for (auto& name : folder.listNames (writerFilePrefix))
         {
             bool isLock = false;
             auto t = tokenOf (name, isLock);
@@ -303,7 +303,7 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
 void PresetFolderWriter::write (Queued& q)
 {
     auto& folder = folderFor (q.folder);
-    auto temporaryName = temporaryPrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    auto temporaryName = writerFilePrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
     auto result = folder.opened;
 
     if (result.wasOk())
