@@ -8,8 +8,9 @@ namespace zorta::WindowsPaths
 
 namespace
 {
-    juce::String win32FullPath (const juce::String& text, juce::String& problem)
+    juce::Result win32FullPath (const juce::String& text, juce::String& result)
     {
+        result = {};
         auto* wide = text.toWideCharPointer();
         auto size = GetFullPathNameW (wide, 0, nullptr, nullptr);
         std::wstring full (size, L'\0');
@@ -18,13 +19,11 @@ namespace
             size = GetFullPathNameW (wide, size, full.data(), nullptr);
 
         if (size == 0 || size >= full.size())
-        {
-            problem = SystemError::describe (GetLastError());
-            return {};
-        }
+            return SystemError::fail (GetLastError());
 
         full.resize (size);
-        return juce::String (full.c_str());
+        result = juce::String (full.c_str());
+        return juce::Result::ok();
     }
 
     bool isDevicePath (const juce::String& path)
@@ -33,14 +32,20 @@ namespace
     }
 }
 
-juce::String fullPath (const juce::String& typed, juce::String& problem)
+juce::Result fullPath (const juce::String& typed, juce::String& full)
 {
     auto text = typed.replaceCharacter ('/', '\\');
 
     if (text.startsWith ("\\\\?\\"))
-        return text;
+    {
+        full = text;
+        return juce::Result::ok();
+    }
 
-    auto full = win32FullPath (text, problem);
+    auto resolved = win32FullPath (text, full);
+
+    if (resolved.failed())
+        return resolved;
 
     // Win32 maps a last name that spells a device (aux.xml, CON) to the device itself.
     // Here it is a file name: the folder is resolved with a stand-in name, and the name
@@ -48,13 +53,14 @@ juce::String fullPath (const juce::String& typed, juce::String& problem)
     if (isDevicePath (full) && ! isDevicePath (text))
     {
         auto split = juce::jmax (text.lastIndexOfChar ('\\'), text.length() >= 2 && text[1] == ':' ? 1 : -1);
-        auto folder = win32FullPath (text.substring (0, split + 1) + "_", problem);
+        juce::String folder;
+        resolved = win32FullPath (text.substring (0, split + 1) + "_", folder);
 
-        full = folder.isEmpty() ? juce::String()
-                                : folder.dropLastCharacters (1) + text.substring (split + 1).trimCharactersAtEnd (". ");
+        full = resolved.failed() ? juce::String()
+                                 : folder.dropLastCharacters (1) + text.substring (split + 1).trimCharactersAtEnd (". ");
     }
 
-    return full;
+    return resolved;
 }
 
 std::wstring extendedPath (const juce::String& fullPath)
