@@ -36,12 +36,9 @@ namespace
 
             if (! outputDir.empty())
             {
-                juce::String problem;
-                runOptions.outputFolder = InputListing::resolve (outputDir, problem);
-
-                if (runOptions.outputFolder == juce::File())
+                if (auto resolved = InputListing::resolve (outputDir, runOptions.outputFolder); resolved.failed())
                 {
-                    err << "zorta-convert: " << outputDir << ": " << problem << std::endl;
+                    err << "zorta-convert: " << outputDir << ": " << resolved.getErrorMessage() << std::endl;
                     return finish (1);
                 }
             }

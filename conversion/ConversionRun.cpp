@@ -116,9 +116,9 @@ ConversionRun::~ConversionRun()
 bool ConversionRun::isPresetFile (const juce::File& file)
 {
     // Asked the way inputs are read (on Windows, aux.xml is a file, not a device).
-    juce::String reason;
-    return InputListing::kindOf (file.getFullPathName().toStdString(), reason) == Kind::file
-             && hasXmlExtension (file.getFileName().toStdString());
+    auto kind = Kind::missing;
+    InputListing::kindOf (file.getFullPathName().toStdString(), kind);
+    return kind == Kind::file && hasXmlExtension (file.getFileName().toStdString());
 }
 
 void ConversionRun::fail (const std::string& path, const juce::String& title, const juce::String& message)
@@ -132,12 +132,15 @@ void ConversionRun::fail (const std::string& path, const juce::String& title, co
 void ConversionRun::addPath (const std::string& typed)
 {
     // Checked as written: "missing/../a.xml" or "a.xml/" are no paths to the system.
-    juce::String problem;
-    auto kind = InputListing::kindOf (typed, problem);
-    auto path = kind == Kind::missing ? juce::File() : InputListing::resolve (typed, problem);
+    auto kind = Kind::missing;
+    juce::File path;
+    auto found = InputListing::kindOf (typed, kind);
 
-    if (path == juce::File())
-        return fail (typed, {}, problem);
+    if (found.wasOk())
+        found = InputListing::resolve (typed, path);
+
+    if (found.failed())
+        return fail (typed, {}, found.getErrorMessage());
 
     switch (kind)
     {
@@ -234,11 +237,10 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
 {
     std::vector<InputListing::Entry> entries;
     std::vector<juce::File> files;
-    juce::String problem;
 
-    if (! InputListing::list (folder, entries, problem))
+    if (auto listed = InputListing::list (folder, entries); listed.failed())
     {
-        fail (folder.getFullPathName().toStdString(), {}, problem);
+        fail (folder.getFullPathName().toStdString(), {}, listed.getErrorMessage());
         return files;
     }
 

@@ -12,8 +12,8 @@ namespace zorta
     exactly when their identities are equal: a link, another letter case or a short name
     does not make another file.
 
-    Each system's implementation sits with its other file calls, in
-    native/PresetFolder_linux.cpp and native/PresetFolder_windows.cpp.
+    Each system's implementation is in native/FileIdentity_linux.cpp and
+    native/FileIdentity_windows.cpp.
 */
 struct FileIdentity
 {

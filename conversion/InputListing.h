@@ -17,18 +17,19 @@ namespace InputListing
     enum class Kind { missing, file, folder, folderLink, other };
 
     /** The kind of what the user typed names, as the system opens the path as written
-        (relative to the working folder, following a link at the end of it): missing
-        with the system's own reason, as cat or ls give it, when it cannot.
+        (relative to the working folder, following a link at the end of it): missing,
+        and a failure with the system's own reason as cat or ls give it, when it cannot.
     */
-    Kind kindOf (const std::string& typed, juce::String& reason);
+    juce::Result kindOf (const std::string& typed, Kind& kind);
 
     /** An absolute path for what the user typed: relative to the working folder, with
         ".." stepping to the parent the system would step to (through symbolic links),
         and "~" an ordinary name. What does not exist yet may follow what exists, as
-        long as the system could walk it once made: empty, with the reason, after a
-        file or with ".." after a missing name, or when the text cannot name a path here.
+        long as the system could walk it once made: a failure, and an empty resolved,
+        after a file or with ".." after a missing name, or when the text cannot name a
+        path here.
     */
-    juce::File resolve (const std::string& typed, juce::String& problem);
+    juce::Result resolve (const std::string& typed, juce::File& resolved);
 
     struct Entry
     {
@@ -37,8 +38,8 @@ namespace InputListing
         Kind kind;          // of the entry itself; a link to a file is a file
     };
 
-    /** The entries of a folder, or false with the system's reason. */
-    bool list (const juce::File& folder, std::vector<Entry>& entries, juce::String& problem);
+    /** The entries of a folder, or a failure with the system's reason. */
+    juce::Result list (const juce::File& folder, std::vector<Entry>& entries);
 
     /** True when name is valid UTF-8. */
     bool isValidName (const std::string& name);

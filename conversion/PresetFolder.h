@@ -31,10 +31,18 @@ public:
     /** Opens the folder, creating it and its missing parents. */
     juce::Result open();
 
+    /** Why a lock could not be taken, where the caller acts on it. */
+    enum class LockFailure
+    {
+        none,
+        nameTaken,      // a file of that name exists, or was taken over before it was locked
+        systemReason    // the system refused: the message says why
+    };
+
     /** Creates the lock file lockName exclusively and holds it while this object lives.
-        Fails with nameTaken as its message when a file of that name exists.
+        On a failure, failure says whether another name may succeed.
     */
-    juce::Result lock (const juce::String& lockName);
+    juce::Result lock (const juce::String& lockName, LockFailure& failure);
 
     /** False when the file system cannot lock: the lock file exists, but cannot tell a
         live writer from a dead one.
@@ -91,7 +99,6 @@ public:
     */
     static size_t maxOpenAtOnce (size_t upTo);
 
-    static constexpr const char* nameTaken = "name taken";
     static constexpr const char* folderInTheWay = "a folder of that name is in the way";
 
 private:

@@ -22,7 +22,7 @@ namespace
     */
     std::string tokenOf (const std::string& name, bool& isLock)
     {
-        const std::string prefix (PresetFolderWriter::temporaryPrefix);
+        const std::string prefix (PresetFolderWriter::writerFilePrefix);
 
         if (name.compare (0, prefix.size(), prefix) != 0)
             return {};
@@ -72,7 +72,7 @@ namespace
 
     juce::String lockNameOf (const juce::String& token)
     {
-        return PresetFolderWriter::temporaryPrefix + token + ".lock";
+        return PresetFolderWriter::writerFilePrefix + token + ".lock";
     }
 }
 
@@ -90,16 +90,18 @@ struct PresetFolderWriter::Folder
 
         // Another writer may take a new lock for a dead writer's before it is locked
         // (and remove it): then another name is tried.
+        auto failure = PresetFolder::LockFailure::none;
+
         for (int attempt = 0; attempt < 8; ++attempt)
         {
             token = newToken();
-            result = folder.lock (lockNameOf (token));
+            result = folder.lock (lockNameOf (token), failure);
 
-            if (result.getErrorMessage() != PresetFolder::nameTaken)
+            if (failure != PresetFolder::LockFailure::nameTaken)
                 break;
         }
 
-        if (result.getErrorMessage() == PresetFolder::nameTaken)
+        if (failure == PresetFolder::LockFailure::nameTaken)
             return juce::Result::fail ("the folder could not be locked");
 
         if (result.wasOk() && folder.holdsLock() && clearLeftovers)
@@ -116,7 +118,7 @@ struct PresetFolderWriter::Folder
         std::set<std::string> kept;
         const auto own = token.toStdString();
 
-        for (auto& name : folder.listNames (temporaryPrefix))
+        for (auto& name : folder.listNames (writerFilePrefix))
         {
             bool isLock = false;
             auto t = tokenOf (name, isLock);
@@ -301,7 +303,7 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
 void PresetFolderWriter::write (Queued& q)
 {
     auto& folder = folderFor (q.folder);
-    auto temporaryName = temporaryPrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    auto temporaryName = writerFilePrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
     auto result = folder.opened;
 
     if (result.wasOk())

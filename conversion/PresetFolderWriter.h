@@ -84,8 +84,8 @@ public:
     /** Text waiting for the writer besides what it writes (at least one preset). */
     static constexpr size_t maxQueuedBytes = 8 * 1024 * 1024;
 
-    /** Temporary and lock files start with this; users never see it otherwise. */
-    static constexpr const char* temporaryPrefix = ".zorta-convert-";
+    /** Every file a writer makes (temporaries and lock) starts with this; users never see it. */
+    static constexpr const char* writerFilePrefix = ".zorta-convert-";
 
     static constexpr const char* protectedReason = "a file this run converts has that name, and an input is never replaced";
 

@@ -1,5 +1,6 @@
 #include "DocumentsFolder.h"
 
+#include "SystemError.h"
 #include "WindowsHeaders.h"
 #include <shlobj.h>
 #include <knownfolders.h>
@@ -12,18 +13,6 @@ namespace zorta
 
 namespace
 {
-    juce::String systemReason (HRESULT error)
-    {
-        wchar_t* text = nullptr;
-        FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                        nullptr, (DWORD) error, 0, (LPWSTR) &text, 0, nullptr);
-
-        auto reason = text != nullptr ? juce::String (text).trim().trimCharactersAtEnd (".")
-                                      : "error 0x" + juce::String::toHexString ((int) error);
-        LocalFree (text);
-        return reason;
-    }
-
     /** "C:\..." or "\\server\share\...": nothing taken from the working folder or drive. */
     bool isFullPath (const juce::String& path)
     {
@@ -40,7 +29,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
     CoTaskMemFree (path);
 
     if (FAILED (result))
-        return juce::Result::fail ("Your Documents folder could not be found or created: " + systemReason (result));
+        return juce::Result::fail ("Your Documents folder could not be found or created: " + SystemError::describe ((unsigned long) result));
 
     if (! isFullPath (found))
         return juce::Result::fail ("Your Documents folder could not be found: the system names it \"" + found + "\"");

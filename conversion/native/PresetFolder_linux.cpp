@@ -1,4 +1,6 @@
 #include "PresetFolder.h"
+#include "FileIdentityOf.h"
+#include "SystemError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,49 +19,44 @@ namespace
 {
     juce::String systemError (int error)
     {
-        return juce::String (std::strerror (error));
+        return SystemError::describe ((unsigned long) error);
     }
 
     juce::Result failure (int error)
     {
-        return juce::Result::fail (systemError (error));
+        return SystemError::fail ((unsigned long) error);
     }
 
-    struct OpenedFolder
-    {
-        int fd = -1;
-        juce::String error;
-    };
-
-    /** Opens a folder, creating it and its missing parents. */
-    OpenedFolder openFolder (const juce::File& folder)
+    /** Opens a folder into fd, creating it and its missing parents. */
+    juce::Result openFolder (const juce::File& folder, int& fd)
     {
         auto path = folder.getFullPathName();
         auto* raw = path.toRawUTF8();
-        int fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
         if (fd >= 0)
-            return { fd, {} };
+            return juce::Result::ok();
 
         auto error = errno;
         auto parent = folder.getParentDirectory();
 
         if (error == ENOENT && parent != folder)
         {
-            auto opened = openFolder (parent);
+            int parentFd = -1;
+            auto opened = openFolder (parent, parentFd);
 
-            if (opened.fd < 0)
+            if (opened.failed())
                 return opened;
 
-            ::close (opened.fd);
+            ::close (parentFd);
 
             if (::mkdir (raw, 0777) != 0 && errno != EEXIST)
-                return { -1, "cannot create the folder \"" + path + "\": " + systemError (errno) };
+                return juce::Result::fail ("cannot create the folder \"" + path + "\": " + systemError (errno));
 
             fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
             if (fd >= 0)
-                return { fd, {} };
+                return juce::Result::ok();
 
             error = errno;
         }
@@ -69,13 +66,13 @@ namespace
             struct stat info;
 
             if (::stat (raw, &info) == 0 && ! S_ISDIR (info.st_mode))
-                return { -1, "\"" + path + "\" is not a folder" };
+                return juce::Result::fail ("\"" + path + "\" is not a folder");
 
             if (parent != folder)
-                return openFolder (parent);
+                return openFolder (parent, fd);
         }
 
-        return { -1, "cannot open the folder \"" + path + "\": " + systemError (error) };
+        return juce::Result::fail ("cannot open the folder \"" + path + "\": " + systemError (error));
     }
 
     int writeAll (int fd, const void* data, size_t numBytes)
@@ -100,11 +97,6 @@ namespace
 
         return 0;
     }
-
-    FileIdentity identityOf (const struct stat& info)
-    {
-        return { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino, true };
-    }
 }
 
 struct PresetFolder::Native
@@ -112,27 +104,6 @@ struct PresetFolder::Native
     int folderFd = -1, lockFd = -1;
     juce::String lockName;
 };
-
-//==============================================================================
-FileIdentity FileIdentity::of (const juce::File& path)
-{
-    struct stat info;
-
-    if (::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
-        return {};
-
-    return identityOf (info);
-}
-
-FileIdentity FileIdentity::ofEntry (const juce::File& path)
-{
-    struct stat info;
-
-    if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
-        return {};
-
-    return identityOf (info);
-}
 
 //==============================================================================
 PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}
@@ -170,22 +141,30 @@ size_t PresetFolder::maxOpenAtOnce (size_t upTo)
 
 juce::Result PresetFolder::open()
 {
-    auto opened = openFolder (folder);
+    int fd = -1;
+    auto opened = openFolder (folder, fd);
 
-    if (opened.fd < 0)
-        return juce::Result::fail (opened.error);
+    if (opened.wasOk())
+        native->folderFd = fd;
 
-    native->folderFd = opened.fd;
-    return juce::Result::ok();
+    return opened;
 }
 
-juce::Result PresetFolder::lock (const juce::String& lockName)
+juce::Result PresetFolder::lock (const juce::String& lockName, LockFailure& lockFailure)
 {
+    lockFailure = LockFailure::systemReason;
     auto* name = lockName.toRawUTF8();
     int fd = ::openat (native->folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 
     if (fd < 0)
-        return juce::Result::fail (errno == EEXIST ? juce::String (nameTaken) : systemError (errno));
+    {
+        auto error = errno;
+
+        if (error == EEXIST)
+            lockFailure = LockFailure::nameTaken;
+
+        return failure (error);
+    }
 
     auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
 
@@ -205,6 +184,7 @@ juce::Result PresetFolder::lock (const juce::String& lockName)
         native->lockFd = fd;
         native->lockName = lockName;
         lockHeld = (lockError == 0);
+        lockFailure = LockFailure::none;
         return juce::Result::ok();
     }
 
@@ -212,7 +192,8 @@ juce::Result PresetFolder::lock (const juce::String& lockName)
         ::unlinkat (native->folderFd, name, 0);
 
     ::close (fd);
-    return juce::Result::fail (nameTaken);
+    lockFailure = LockFailure::nameTaken;
+    return juce::Result::fail ("the lock file \"" + lockName + "\" is another writer's");
 }
 
 std::vector<std::string> PresetFolder::listNames (const std::string& prefix)

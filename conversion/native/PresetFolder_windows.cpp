@@ -1,5 +1,7 @@
 #include "PresetFolder.h"
+#include "FileIdentityOf.h"
 
+#include "SystemError.h"
 #include "WindowsHeaders.h"
 #include "WindowsPaths.h"
 
@@ -11,31 +13,10 @@ namespace zorta
 namespace
 {
     using WindowsPaths::extendedPath;
-    using WindowsPaths::systemError;
 
     juce::Result failure (DWORD error)
     {
-        return juce::Result::fail (systemError (error));
-    }
-
-    FileIdentity identityOfPath (const std::wstring& path, DWORD flags)
-    {
-        auto handle = CreateFileW (path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-
-        if (handle == INVALID_HANDLE_VALUE)
-            return {};
-
-        BY_HANDLE_FILE_INFORMATION info;
-        FileIdentity identity;
-
-        if (GetFileInformationByHandle (handle, &info))
-            identity = { (juce::uint64) info.dwVolumeSerialNumber,
-                         ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow,
-                         true };
-
-        CloseHandle (handle);
-        return identity;
+        return SystemError::fail (error);
     }
 }
 
@@ -51,17 +32,6 @@ struct PresetFolder::Native
         return extendedPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
     }
 };
-
-//==============================================================================
-FileIdentity FileIdentity::of (const juce::File& path)
-{
-    return identityOfPath (extendedPath (path.getFullPathName()), 0);
-}
-
-FileIdentity FileIdentity::ofEntry (const juce::File& path)
-{
-    return identityOfPath (extendedPath (path.getFullPathName()), FILE_FLAG_OPEN_REPARSE_POINT);
-}
 
 //==============================================================================
 PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}
@@ -123,7 +93,7 @@ juce::Result PresetFolder::open()
 
         if (error != 0 && error != ERROR_ALREADY_EXISTS)
             return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
-                                         + systemError (error));
+                                         + SystemError::describe (error));
     }
 
     return WindowsPaths::attributesOf (folder.getFullPathName()).isFolder
@@ -131,7 +101,7 @@ juce::Result PresetFolder::open()
              : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
-juce::Result PresetFolder::lock (const juce::String& lockName)
+juce::Result PresetFolder::lock (const juce::String& lockName, LockFailure& lockFailure)
 {
     // Deleted by the system when the handle closes, even when the process is killed.
     auto handle = CreateFileW (native->pathOf (folder, lockName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -140,11 +110,13 @@ juce::Result PresetFolder::lock (const juce::String& lockName)
     if (handle == INVALID_HANDLE_VALUE)
     {
         auto error = GetLastError();
-        return error == ERROR_FILE_EXISTS ? juce::Result::fail (nameTaken) : failure (error);
+        lockFailure = error == ERROR_FILE_EXISTS ? LockFailure::nameTaken : LockFailure::systemReason;
+        return failure (error);
     }
 
     native->lockHandle = handle;
     lockHeld = true;
+    lockFailure = LockFailure::none;
     return juce::Result::ok();
 }
 

@@ -1,7 +1,7 @@
 #include "../SourceText.h"
+#include "SystemError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ juce::Result readSourceText (const juce::File& file, juce::String& text, SourceT
 {
     text = {};
     failure = SourceTextFailure::systemReason;
-    auto systemReason = [] { return juce::Result::fail (juce::String (std::strerror (errno))); };
+    auto systemReason = [] { return SystemError::fail ((unsigned long) errno); };
 
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
     // a named pipe after it was listed would hang the run. Only a regular file is read,

@@ -1,4 +1,5 @@
 #include "../SourceText.h"
+#include "SystemError.h"
 
 #include "WindowsHeaders.h"
 #include "WindowsPaths.h"
@@ -25,7 +26,7 @@ juce::Result readSourceText (const juce::File& file, juce::String& text, SourceT
 
     return readSourceBytes ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
                             in.getSize(),
-                            [] { return juce::Result::fail (WindowsPaths::systemError (GetLastError())); },
+                            [] { return SystemError::fail (GetLastError()); },
                             text, failure);
 }
 

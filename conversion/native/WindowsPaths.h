@@ -24,18 +24,15 @@ namespace zorta::WindowsPaths
     for "Z:name", to that drive's), "." and ".." taken by their text, and the trailing
     dots and spaces of the last name dropped, as the system drops them. Unlike Win32, a
     last name that spells a device (aux.xml, CON) stays a file name. A path that starts
-    with "\\?\" is taken as it is. Empty, with the system's reason, when the text names
-    no path.
+    with "\\?\" is taken as it is. A failure with the system's reason, and an empty
+    full, when the text names no path.
 */
-juce::String fullPath (const juce::String& typed, juce::String& problem);
+juce::Result fullPath (const juce::String& typed, juce::String& full);
 
 /** The "\\?\" form of a full path: taken literally, without the 260-character limit,
     and never mapped to a device. A trailing separator is kept.
 */
 std::wstring extendedPath (const juce::String& fullPath);
-
-/** The system's text for an error code, in one line without a final dot. */
-juce::String systemError (unsigned long error);
 
 /** What a full path names, reached through its extended form. */
 struct Attributes

@@ -1,5 +1,6 @@
 #include "WindowsPaths.h"
 
+#include "SystemError.h"
 #include "WindowsHeaders.h"
 
 namespace zorta::WindowsPaths
@@ -7,8 +8,9 @@ namespace zorta::WindowsPaths
 
 namespace
 {
-    juce::String win32FullPath (const juce::String& text, juce::String& problem)
+    juce::Result win32FullPath (const juce::String& text, juce::String& result)
     {
+        result = {};
         auto* wide = text.toWideCharPointer();
         auto size = GetFullPathNameW (wide, 0, nullptr, nullptr);
         std::wstring full (size, L'\0');
@@ -17,13 +19,11 @@ namespace
             size = GetFullPathNameW (wide, size, full.data(), nullptr);
 
         if (size == 0 || size >= full.size())
-        {
-            problem = systemError (GetLastError());
-            return {};
-        }
+            return SystemError::fail (GetLastError());
 
         full.resize (size);
-        return juce::String (full.c_str());
+        result = juce::String (full.c_str());
+        return juce::Result::ok();
     }
 
     bool isDevicePath (const juce::String& path)
@@ -32,14 +32,20 @@ namespace
     }
 }
 
-juce::String fullPath (const juce::String& typed, juce::String& problem)
+juce::Result fullPath (const juce::String& typed, juce::String& full)
 {
     auto text = typed.replaceCharacter ('/', '\\');
 
     if (text.startsWith ("\\\\?\\"))
-        return text;
+    {
+        full = text;
+        return juce::Result::ok();
+    }
 
-    auto full = win32FullPath (text, problem);
+    auto resolved = win32FullPath (text, full);
+
+    if (resolved.failed())
+        return resolved;
 
     // Win32 maps a last name that spells a device (aux.xml, CON) to the device itself.
     // Here it is a file name: the folder is resolved with a stand-in name, and the name
@@ -47,13 +53,14 @@ juce::String fullPath (const juce::String& typed, juce::String& problem)
     if (isDevicePath (full) && ! isDevicePath (text))
     {
         auto split = juce::jmax (text.lastIndexOfChar ('\\'), text.length() >= 2 && text[1] == ':' ? 1 : -1);
-        auto folder = win32FullPath (text.substring (0, split + 1) + "_", problem);
+        juce::String folder;
+        resolved = win32FullPath (text.substring (0, split + 1) + "_", folder);
 
-        full = folder.isEmpty() ? juce::String()
-                                : folder.dropLastCharacters (1) + text.substring (split + 1).trimCharactersAtEnd (". ");
+        full = resolved.failed() ? juce::String()
+                                 : folder.dropLastCharacters (1) + text.substring (split + 1).trimCharactersAtEnd (". ");
     }
 
-    return full;
+    return resolved;
 }
 
 std::wstring extendedPath (const juce::String& fullPath)
@@ -69,19 +76,6 @@ std::wstring extendedPath (const juce::String& fullPath)
     return (juce::String ("\\\\?\\") + full).toWideCharPointer();
 }
 
-juce::String systemError (unsigned long error)
-{
-    wchar_t* text = nullptr;
-
-    FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                    nullptr, (DWORD) error, 0, (LPWSTR) &text, 0, nullptr);
-
-    // The system's text ends in a line end: a reason is one line.
-    juce::String result (text != nullptr ? juce::String (text).trim() : "error " + juce::String ((int) error));
-    LocalFree (text);
-    return result.trimCharactersAtEnd (".");
-}
-
 Attributes attributesOf (const juce::String& fullPath)
 {
     Attributes result;
@@ -89,7 +83,7 @@ Attributes attributesOf (const juce::String& fullPath)
 
     if (attributes == INVALID_FILE_ATTRIBUTES)
     {
-        result.reason = systemError (GetLastError());
+        result.reason = SystemError::describe (GetLastError());
         return result;
     }
 
@@ -110,7 +104,7 @@ juce::Result listFolder (const juce::File& folder,
     if (search == INVALID_HANDLE_VALUE)
     {
         auto error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (systemError (error));
+        return error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (SystemError::describe (error));
     }
 
     DWORD error = 0;
@@ -128,7 +122,7 @@ juce::Result listFolder (const juce::File& folder,
     error = GetLastError();
     FindClose (search);
 
-    return error == ERROR_NO_MORE_FILES ? juce::Result::ok() : juce::Result::fail (systemError (error));
+    return error == ERROR_NO_MORE_FILES ? juce::Result::ok() : juce::Result::fail (SystemError::describe (error));
 }
 
 //==============================================================================
@@ -141,7 +135,7 @@ InputFile::InputFile (const juce::File& file)
     if (h == INVALID_HANDLE_VALUE)
     {
         auto error = GetLastError();
-        openResult = juce::Result::fail (systemError (error));
+        openResult = juce::Result::fail (SystemError::describe (error));
 
         // A folder is refused with "access denied": it is no file, not a file kept from us.
         auto attributes = GetFileAttributesW (extendedPath (file.getFullPathName()).c_str());
