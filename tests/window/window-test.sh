@@ -61,7 +61,19 @@ start_app()   # start_app [ENV=VALUE...]: sets app_pid and wid
     wait_until 15 bash -c "[ \$(xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | wc -l) -gt $before ]" \
         || { echo "FAIL: no window"; return 1; }
     wid=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Zorta Preset Converter$' | head -1)
-    sleep 1   # let the window manager frame it
+    wait_until 15 framed_and_still "$wid" || { echo "FAIL: the window was never framed"; return 1; }
+}
+
+# The window manager has framed the window, and neither it nor the program (which fits
+# its size to the frame) moves it any more.
+framed_and_still()   # framed_and_still WID
+{
+    local before after
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]' || return 1
+    before=$(xdotool getwindowgeometry "$1" 2>/dev/null)
+    sleep 0.3
+    after=$(xdotool getwindowgeometry "$1" 2>/dev/null)
+    [ -n "$before" ] && [ "$before" = "$after" ]
 }
 
 # Sets W H (client) and FW FH (outer, with the frame).
