@@ -98,7 +98,7 @@ grep -q 'cannot create the folder' "$work/err"; check $? "which says the folder 
 echo "== after a crash of the whole system"
 awk 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
              for (i = 1; i <= 12000; i++) printf "<program><name value=\"P%d\"/></program>\n", i;
-             print "</programs></VelmontReverbBank>" }' > "$work/bank3000.xml"
+             print "</programs></VelmontReverbBank>" }' > "$work/bank12000.xml"
 crashed="$work/crashed"
 # A server of our own, to stop like a power cut: killed, it closes no handle and deletes
 # nothing on close, and its processes end with it.
@@ -106,7 +106,7 @@ wineserver -k 2>/dev/null; wineserver -w
 wineserver -f -p >/dev/null 2>&1 &
 server=$!
 sleep 1
-DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank3000.xml")" >/dev/null 2>&1 &
+DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank12000.xml")" >/dev/null 2>&1 &
 writer=$!
 for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
 attributes=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r')
@@ -135,7 +135,7 @@ check $? "and no preset is hidden ($(echo "$presets" | grep -c '\.xml$') presets
 live="$work/live"
 mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
-DISPLAY= wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank3000.xml")" >"$work/pipe" 2>/dev/null &
+DISPLAY= wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank12000.xml")" >"$work/pipe" 2>/dev/null &
 writer=$!
 for i in $(seq 1 600); do ls "$live" 2>/dev/null | grep -q '^P1\.xml$' && break; sleep 0.1; done
 sleep 1
@@ -145,8 +145,8 @@ cat <&3 >/dev/null &
 drain=$!
 wait "$writer"; status=$?
 kill "$drain" 2>/dev/null; wait "$drain" 2>/dev/null; exec 3<&-
-[ $status -eq 0 ] && [ "$(ls "$live" | grep -c '^P[0-9]*\.xml$')" -eq 3000 ]
-check $? "and that writer finishes every preset (exit $status)"
+[ $status -eq 0 ] && [ "$(ls "$live" | grep -c '^P[0-9]*\.xml$')" -eq 12000 ]
+check $? "and that writer finishes every preset (exit $status, $(ls "$live" | grep -c "^P[0-9]*\.xml$") presets)"
 
 #------------------------------------------------------------------------------
 echo "== the Documents folder as the system defines it"
