@@ -16,15 +16,21 @@ visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 has_visible() { [ -n "$(visible "$1")" ]; }
 no_visible() { [ -z "$(visible "$1")" ]; }
 
-# Presses a key in the box of the given title, once it is shown.
+gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+
+# Presses a key in a box of the given title, once it is shown, until that box is gone:
+# on a busy machine a key can reach the box before it has the focus.
 answer_box()   # answer_box TITLE KEY
 {
-    local box
+    local box attempt
     box=$(visible "^$1\$")
     [ -n "$box" ] || return 1
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box"
-    xdotool key "$2"
-    wait_until 5 no_visible "^$1\$"
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box"
+        xdotool key "$2"
+        wait_until 10 gone "$box" && return 0
+    done
+    return 1
 }
 
 #------------------------------------------------------------------------------
@@ -124,26 +130,27 @@ centre_x=$((CX - fl + FW / 2)); centre_y=$((CY - ft + FH / 2))
 check $? "the window is centred on the screen (centre $centre_x,$centre_y)"
 import -window root "$shots/window.png"
 
+# The window has stopped moving at a size that keeps the ratio and the limits.
+settled()   # settled [NOT_SIZE]: and, when given, at another outer size than NOT_SIZE
+{
+    framed_and_still "$wid" && measure && ratio_holds && within_limits && [ "${FW}x${FH}" != "${1:-}" ]
+}
+
 for size in "900 400" "300 200" "2000 1500" "700 700" "1000 500"; do
     xdotool windowsize "$wid" $size
-    sleep 1
-    measure
-    ratio_holds && within_limits
+    wait_until 10 settled
     check $? "asked for $size by the window manager, the window settles at ${FW}x${FH}"
 done
 
 # Resizing with the mouse, as a person would: openbox resizes on Alt + right-button drag.
 xdotool windowsize "$wid" 600 400
-sleep 1
-measure
+wait_until 10 settled
 before="${FW}x${FH}"
 xdotool mousemove $((CX + W - 20)) $((CY + H - 20))
 xdotool keydown alt mousedown 3
 for step in $(seq 1 10); do xdotool mousemove_relative -- 25 -3; sleep 0.05; done
 xdotool mouseup 3 keyup alt
-sleep 1
-measure
-[ "${FW}x${FH}" != "$before" ] && ratio_holds && within_limits
+wait_until 10 settled "$before"
 check $? "dragging with the mouse resizes the window from $before to ${FW}x${FH}, keeping the ratio"
 
 #------------------------------------------------------------------------------
