@@ -10,7 +10,7 @@ root=${1:-"$(dirname "$0")/.."}
 cd "$root"
 self=scripts/check-own-code.sh
 
-licence_text='GNU (LESSER |LIBRARY |AFFERO )?GENERAL PUBLIC LICEN[CS]E|Permission is hereby granted|Redistribution and use in source and binary forms|Licensed under the Apache License|Mozilla Public License|Boost Software License|Permission to use, copy, modify|provided .as[- ]is.|SPDX-License-Identifier|This (library|program|file) is free software'
+licence_text='GNU (LESSER |LIBRARY |AFFERO )?GENERAL PUBLIC LICEN[CS]E|Permission is hereby granted|Redistribution and use in source and binary forms|Licensed under the Ap[a]che License|Mozilla Public License|Boost Software License|Permission to use, copy, modify|provided .as[- ]is.|SPDX-License-Identifier|This (library|program|file) is free software'
 notice='Copyright[[:space:]]*(\(C\)|©|[0-9]{4})|\(C\)[[:space:]]*[0-9]{4}|All rights reserved'
 
 mapfile -d '' files < <(git ls-files -z | grep -z -v -E "^(LICENSE|packaging/.*|$self)$")

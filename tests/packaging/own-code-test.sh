@@ -28,7 +28,7 @@ expect() {    # expect pass|fail WHAT PATH TEXT
 expect pass "our own code" "conversion/Rule.cpp" "// Interpolates the rule's value."
 expect pass "our notices under packaging/" "packaging/debian/copyright" "Copyright: 2015-2023, Raw Material Software Ltd"
 # (The texts are split so that this file itself holds none of them.)
-expect fail "a copied source file's notice" "conversion/math/e_exp2f.c" "/* Copy""right (C"") 2017-2022 Free Software Foundation, Inc. */"
+expect fail "a copied source file's notice" "conversion/math/e_exp2f.c" "/* Copy""right (C"") 2017-2022 Free Software ""Foundation, Inc. */"
 expect fail "a notice with a year first" "ui/Widget.h" "// (c)"" 2019 Someone Else"
 expect fail "a licence file" "third_party/COPYING.LIB" "(any text)"
 expect fail "a licence text in another name" "docs/terms.txt" "Permission is ""hereby granted, free of charge, to any person"
