@@ -55,7 +55,7 @@ namespace
             };
             conversion.onFileFailed = [this] (const ConversionRun::FileResult& r)
             {
-                fail (r.path, r.title.isEmpty() ? r.result.getErrorMessage() : r.title + ": " + r.result.getErrorMessage());
+                fail (r.path, describeFailure (r.heading, r.result));
             };
 
             // A stop asked for (Ctrl+C) ends the walk, or the run once what it converted

@@ -121,12 +121,12 @@ bool ConversionRun::isPresetFile (const juce::File& file)
     return kind == Kind::file && hasXmlExtension (file.getFileName().toStdString());
 }
 
-void ConversionRun::fail (const std::string& path, const juce::String& title, const juce::String& message)
+void ConversionRun::fail (const std::string& path, const juce::Result& result, FailureHeading heading)
 {
     allConverted = false;
 
     if (onFileFailed != nullptr)
-        onFileFailed ({ path, juce::Result::fail (message), title });
+        onFileFailed ({ path, result, heading });
 }
 
 void ConversionRun::addPath (const std::string& typed)
@@ -140,12 +140,12 @@ void ConversionRun::addPath (const std::string& typed)
         found = InputListing::resolve (typed, path);
 
     if (found.failed())
-        return fail (typed, {}, found.getErrorMessage());
+        return fail (typed, found);
 
     switch (kind)
     {
         case Kind::missing:     return;     // reported above, with the reason
-        case Kind::other:       return fail (typed, {}, "not a regular file");
+        case Kind::other:       return fail (typed, juce::Result::fail ("not a regular file"));
         case Kind::folder:
         case Kind::folderLink:  return addFolder (path, options.outputFolder);
         case Kind::file:        break;
@@ -215,9 +215,9 @@ void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutpu
             auto subfolder = childFileOf (folder, subfolders[i]);
 
             if (mirrored[i].isEmpty())
-                fail (subfolder.getFullPathName().toStdString(), {},
-                      "its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
-                        + "\" with another folder's: not converted");
+                fail (subfolder.getFullPathName().toStdString(),
+                      juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
+                                            + "\" with another folder's: not converted"));
             else
                 folders.push_back ({ subfolder, childFileOf (outputFolder, mirrored[i]), joined (relative, mirrored[i]) });
         }
@@ -240,7 +240,7 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
 
     if (auto listed = InputListing::list (folder, entries); listed.failed())
     {
-        fail (folder.getFullPathName().toStdString(), {}, listed.getErrorMessage());
+        fail (folder.getFullPathName().toStdString(), listed);
         return files;
     }
 
@@ -254,8 +254,8 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
 
         if (! entry.validName)
         {
-            fail (folder.getFullPathName().toStdString() + "/" + entry.name, {},
-                  "the name is not valid UTF-8, so its presets cannot be named: not converted");
+            fail (folder.getFullPathName().toStdString() + "/" + entry.name,
+                  juce::Result::fail ("the name is not valid UTF-8, so its presets cannot be named: not converted"));
             continue;
         }
 
@@ -306,14 +306,15 @@ bool ConversionRun::convertAll()
 void ConversionRun::convert (size_t index)
 {
     auto& input = inputs[index];
-    juce::String title, message;
 
     // Read and checked as a whole before any of its presets is written; its programs
     // are parsed as they are converted.
-    auto source = SourcePreset::load (input.file, title, message);
+    auto loaded = SourcePreset::load (input.file);
 
-    if (source == nullptr)
-        return fail (input.file.getFullPathName().toStdString(), title, message);
+    if (loaded.preset == nullptr)
+        return fail (input.file.getFullPathName().toStdString(), loaded.result, loaded.heading);
+
+    auto& source = loaded.preset;
 
     auto numPrograms = source->getNumPrograms();
     pending[index] = std::make_unique<Pending>();
@@ -442,8 +443,9 @@ void ConversionRun::finishFile (size_t index)
         ++numFilesConverted;
 
     if (! file->failures.empty())
-        fail (inputs[index].file.getFullPathName().toStdString(), "Presets not written",
-              describeFailures (file->failures, file->numPrograms, inputs[index].outputFolder));
+        fail (inputs[index].file.getFullPathName().toStdString(),
+              juce::Result::fail (describeFailures (file->failures, file->numPrograms, inputs[index].outputFolder)),
+              FailureHeading::presetsNotWritten);
 }
 
 } // namespace zorta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FailureHeading.h"
 #include "FileIdentity.h"
 
 #include <juce_core/juce_core.h>
@@ -60,7 +61,7 @@ public:
     {
         std::string path;           // as the system names it: raw bytes
         juce::Result result;        // ok, or what to tell the user
-        juce::String title;         // the heading of a failure: "Invalid file", "Presets not written", ...
+        FailureHeading heading;     // the heading it is shown under
     };
 
     /** Called for every preset once it is durably written, in program order, then file order. */
@@ -128,7 +129,7 @@ private:
 
     struct Pending;
 
-    void fail (const std::string& path, const juce::String& title, const juce::String& message);
+    void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
     void addInput (Input);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
     bool isOutputFolder (const juce::File& folder);

@@ -8,7 +8,6 @@ namespace zorta
 
 namespace
 {
-    const juce::String invalidFileTitle ("Invalid file");
     const juce::String wrongCreatorMessage ("This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file");
 
     /** Parses text that checkMarkup accepted. */
@@ -88,20 +87,20 @@ namespace
     }
 }
 
-std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::String& title, juce::String& message)
+SourcePreset::Loaded SourcePreset::load (const juce::File& file)
 {
-    std::unique_ptr<SourcePreset> source (new SourcePreset());
+    auto reject = [] (const juce::String& message) { return Loaded { {}, juce::Result::fail (message), FailureHeading::invalidFile }; };
+
     // A file the system does not let us read is no fault of the file: the system's reason
     // says why, under no heading, as for a missing input. Where no file is there at all,
     // nothing is parsed, as for any text that is no preset file.
-    auto failure = SourceTextFailure::none;
+    auto read = readSourceText (file);
 
-    if (auto read = readSourceText (file, source->text, failure); read.failed())
-    {
-        title = failure == SourceTextFailure::systemReason ? juce::String() : juce::String (invalidFileTitle);
-        message = failure == SourceTextFailure::notAFile ? juce::String (notPresetFileMessage) : read.getErrorMessage();
-        return {};
-    }
+    if (read.result.failed())
+        return { {}, read.result, read.heading };
+
+    std::unique_ptr<SourcePreset> source (new SourcePreset());
+    source->text = std::move (read.text);
 
     MarkupOutline outline;
     auto check = source->text.isNotEmpty() ? checkMarkup (source->text, outline)
@@ -114,20 +113,12 @@ std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::
     auto root = check.wasOk() ? parseSourceText (outlineText (source->text, outline)) : nullptr;
 
     if (root == nullptr)
-    {
-        title = invalidFileTitle;
-        message = check.failed() ? check.getErrorMessage() : juce::String (notPresetFileMessage);
-        return {};
-    }
+        return reject (check.failed() ? check.getErrorMessage() : juce::String (notPresetFileMessage));
 
     auto* info = root->getChildByName ("info");
 
     if (info == nullptr || info->getStringAttribute ("creator") != "Velmont Reverb")
-    {
-        title = invalidFileTitle;
-        message = wrongCreatorMessage;
-        return {};
-    }
+        return reject (wrongCreatorMessage);
 
     if (auto* list = root->getChildByName ("programs"))
     {
@@ -141,13 +132,11 @@ std::unique_ptr<SourcePreset> SourcePreset::load (const juce::File& file, juce::
         if (index >= outline.numChildren || source->programs.size() != numElementChildren (*list))
         {
             jassertfalse;
-            title = invalidFileTitle;
-            message = notPresetFileMessage;
-            return {};
+            return reject (notPresetFileMessage);
         }
     }
 
-    return source;
+    return { std::move (source), juce::Result::ok(), FailureHeading::none };
 }
 
 std::unique_ptr<juce::XmlElement> SourcePreset::parseProgram (size_t index) const

@@ -12,7 +12,7 @@
 
     Guarantees: only the chosen file is ever read, the framework's parser sees only
     text that the markup check accepted, and a file that is not a preset of the old
-    plug-in is rejected with the title and message shown to the user.
+    plug-in is rejected with the message and heading shown to the user.
 */
 
 namespace zorta
@@ -30,11 +30,16 @@ namespace zorta
 class SourcePreset
 {
 public:
-    /** Reads an old preset file and checks that it was written by the old plug-in.
-        On a rejection returns nullptr and sets title and message to the texts shown to
-        the user.
-    */
-    static std::unique_ptr<SourcePreset> load (const juce::File& file, juce::String& title, juce::String& message);
+    /** A file loaded, or why it was rejected: the result and the heading it is shown under. */
+    struct Loaded
+    {
+        std::unique_ptr<SourcePreset> preset;       // nullptr on a rejection
+        juce::Result result = juce::Result::ok();
+        FailureHeading heading = FailureHeading::none;
+    };
+
+    /** Reads an old preset file and checks that it was written by the old plug-in. */
+    static Loaded load (const juce::File& file);
 
     /** The programs: every element child of the root's programs element, in order. */
     size_t getNumPrograms() const noexcept      { return programs.size(); }

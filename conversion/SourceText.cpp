@@ -132,21 +132,27 @@ juce::String decodeSourceText (const void* bytes, size_t size)
     return fromCodePoints (codePoints);
 }
 
-juce::Result sourceFileTooLarge()
+SourceText SourceText::refused (const juce::Result& systemReason)
 {
-    return juce::Result::fail ("This file is larger than " + juce::String (maxSourceFileSize / (1024 * 1024))
-                                 + " MB, far larger than any preset file");
+    return { {}, systemReason, FailureHeading::none };
 }
 
-juce::Result readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
-                              const std::function<juce::Result()>& readFailure, juce::String& text,
-                              SourceTextFailure& failure)
+SourceText SourceText::invalid (const juce::String& message)
 {
-    text = {};
-    failure = SourceTextFailure::tooLarge;
+    return { {}, juce::Result::fail (message), FailureHeading::invalidFile };
+}
+
+SourceText readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
+                            const std::function<juce::Result()>& readFailure)
+{
+    auto tooLarge = []
+    {
+        return SourceText::invalid ("This file is larger than " + juce::String (maxSourceFileSize / (1024 * 1024))
+                                      + " MB, far larger than any preset file");
+    };
 
     if (expectedSize > maxSourceFileSize)
-        return sourceFileTooLarge();
+        return tooLarge();
 
     // Reading one byte past the limit tells a file at the limit from a larger one, and
     // keeps a file that grows while it is read from being read forever. The block
@@ -165,10 +171,7 @@ juce::Result readSourceBytes (const std::function<int (char*, int)>& read, juce:
         auto numRead = read (static_cast<char*> (data.getData()) + size, wanted);
 
         if (numRead < 0)
-        {
-            failure = SourceTextFailure::systemReason;
-            return readFailure();
-        }
+            return SourceText::refused (readFailure());
 
         if (numRead == 0)
             break;
@@ -176,12 +179,10 @@ juce::Result readSourceBytes (const std::function<int (char*, int)>& read, juce:
         size += (size_t) numRead;
 
         if (size >= limit)
-            return sourceFileTooLarge();
+            return tooLarge();
     }
 
-    text = decodeSourceText (data.getData(), size);
-    failure = SourceTextFailure::none;
-    return juce::Result::ok();
+    return { decodeSourceText (data.getData(), size), juce::Result::ok(), FailureHeading::none };
 }
 
 } // namespace zorta

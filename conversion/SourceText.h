@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "FailureHeading.h"
+
 /*  The text of a preset file, decoded once.
 
     Guarantees: the string holds well-formed UTF-8 whatever the bytes were, so that no
@@ -23,24 +25,29 @@ namespace zorta
 */
 juce::String decodeSourceText (const void* data, size_t size);
 
-/** Why a preset file could not be read: a value beside the message, for the caller to
-    tell the system's reasons from the file's own fault.
+/** The text of a preset file, or why there is none: the result says what went wrong and
+    the heading who is at fault (none for the system's own reasons).
 */
-enum class SourceTextFailure
+struct SourceText
 {
-    none,
-    notAFile,       // missing, a folder, a pipe or a device: no preset file is there
-    systemReason,   // a file the system does not let us open or read
-    tooLarge        // larger than any preset file could be
+    juce::String text;
+    juce::Result result = juce::Result::ok();
+    FailureHeading heading = FailureHeading::none;
+
+    /** A file the system does not let us open or read, with its reason: no fault of the file. */
+    static SourceText refused (const juce::Result& systemReason);
+
+    /** What is no preset file: missing, a folder, a pipe or a device, or too large. */
+    static SourceText invalid (const juce::String& message);
 };
 
-/** Reads and decodes a preset file into text. Fails for what is not a regular file on a
-    disk (a pipe or a device is never waited on), with the system's reason, in one line,
-    for a file that cannot be opened or read ("Permission denied"), and with a message
-    that names the limit for a file larger than maxSourceFileSize. failure says which.
+/** Reads and decodes a preset file. What is not a regular file on a disk is refused as
+    no preset file (a pipe or a device is never waited on), a file that cannot be opened
+    or read with the system's reason in one line ("Permission denied"), and a file larger
+    than maxSourceFileSize with a message that names the limit.
     One implementation per system (native/SourceText_*.cpp).
 */
-juce::Result readSourceText (const juce::File& file, juce::String& text, SourceTextFailure& failure);
+SourceText readSourceText (const juce::File& file);
 
 /** No preset file comes near this size; a larger file is refused before it is held. */
 constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
@@ -49,11 +56,7 @@ constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
     (the count read, 0 at the end, -1 on a failure, which readFailure then describes)
     and decodes it, refusing more than maxSourceFileSize bytes whatever expectedSize said.
 */
-juce::Result readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
-                              const std::function<juce::Result()>& readFailure, juce::String& text,
-                              SourceTextFailure& failure);
-
-/** The refusal of a file over the size limit, naming the limit. */
-juce::Result sourceFileTooLarge();
+SourceText readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
+                            const std::function<juce::Result()>& readFailure);
 
 } // namespace zorta

@@ -60,11 +60,11 @@ inline juce::String describeConverted (const ConvertedProgram& p)
 */
 inline juce::StringArray programsReadAlone (const juce::File& file)
 {
-    juce::String title, message;
-    auto source = SourcePreset::load (file, title, message);
+    auto loaded = SourcePreset::load (file);
+    auto& source = loaded.preset;
 
     if (source == nullptr)
-        return { "rejected: " + message };
+        return { "rejected: " + loaded.result.getErrorMessage() };
 
     juce::StringArray result;
 
@@ -77,13 +77,11 @@ inline juce::StringArray programsReadAlone (const juce::File& file)
 /** The same from the whole document parsed at once, as the framework reads it. */
 inline juce::StringArray programsReadWhole (const juce::File& file)
 {
-    juce::String text;
-    auto failure = SourceTextFailure::none;
-    auto check = readSourceText (file, text, failure);
+    auto read = readSourceText (file);
+    auto& text = read.text;
+    auto check = read.result;
 
-    if (failure == SourceTextFailure::notAFile)
-        check = juce::Result::fail (notPresetFileMessage);
-    else if (check.wasOk())
+    if (check.wasOk())
         check = text.isEmpty() ? juce::Result::fail (notPresetFileMessage) : checkMarkup (text);
     auto root = check.wasOk() ? parseSourceText (text) : nullptr;
 
@@ -115,7 +113,7 @@ inline bool convertFile (const juce::File& source, juce::String& title, juce::St
 {
     ConversionRun run (options);
     run.onPresetWritten = [writtenPresets] (const juce::File& f) { if (writtenPresets != nullptr) writtenPresets->add (f); };
-    run.onFileFailed = [&] (const ConversionRun::FileResult& r) { title = r.title; message = r.result.getErrorMessage(); };
+    run.onFileFailed = [&] (const ConversionRun::FileResult& r) { title = getHeadingText (r.heading); message = r.result.getErrorMessage(); };
     run.addFile (source);
     return run.convertAll();
 }

@@ -257,10 +257,10 @@ bool Converter::convertAndReport (const juce::Array<juce::File>& files)
     for (auto& failure : failures)
     {
         // A file the system does not let us read comes with the system's reason alone.
-        if (failure.title.isEmpty())
-            requestInfoBox (Texts::notReadTitle, failure.file.getFileName() + ": " + failure.message);
+        if (failure.heading == zorta::FailureHeading::none)
+            requestInfoBox (Texts::notReadTitle, failure.file.getFileName() + ": " + failure.result.getErrorMessage());
         else
-            requestInfoBox (failure.title, failure.message);
+            requestInfoBox (zorta::getHeadingText (failure.heading), failure.result.getErrorMessage());
 
         failed.insert (failure.file);
     }
@@ -275,8 +275,8 @@ bool Converter::convertFile (const juce::File& file, juce::String& title, juce::
     if (failures.empty())
         return true;
 
-    title = failures.front().title;
-    message = failures.front().message;
+    title = zorta::getHeadingText (failures.front().heading);
+    message = failures.front().result.getErrorMessage();
     return false;
 }
 
@@ -288,7 +288,7 @@ std::vector<Converter::Failure> Converter::convertFiles (const juce::Array<juce:
     if (auto found = zorta::getOutputFolder (options.outputFolder); found.failed())
     {
         for (auto& file : files)
-            failures.push_back ({ file, Texts::notWrittenTitle, found.getErrorMessage() });
+            failures.push_back ({ file, found, zorta::FailureHeading::presetsNotWritten });
 
         return failures;
     }
@@ -297,7 +297,7 @@ std::vector<Converter::Failure> Converter::convertFiles (const juce::Array<juce:
     run.onFileFailed = [&] (const zorta::ConversionRun::FileResult& r)
     {
         failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
-                              r.title, r.result.getErrorMessage() });
+                              r.result, r.heading });
     };
 
     for (auto& file : files)
@@ -331,7 +331,7 @@ void Converter::convertLibrary (const juce::Array<juce::File>& dropped)
     juce::File outputFolder;
 
     if (auto found = zorta::getOutputFolder (outputFolder); found.failed())
-        return requestInfoBox (Texts::notWrittenTitle, found.getErrorMessage());
+        return requestInfoBox (zorta::getHeadingText (zorta::FailureHeading::presetsNotWritten), found.getErrorMessage());
 
     library = std::make_unique<LibraryConversion> (dropped, outputFolder);
     library->start();

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "FailureHeading.h"
+
 class LibraryConversion;
 
 /** The converter panel: the texts, the arrow and the button on the window, the drop
@@ -82,7 +84,8 @@ private:
     struct Failure
     {
         juce::File file;
-        juce::String title, message;
+        juce::Result result;
+        zorta::FailureHeading heading;
     };
 
     /** Converts files in one run; returns each failure, in the order of files. */

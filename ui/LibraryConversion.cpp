@@ -41,9 +41,11 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
         ++numFolders;
 
         if (name.isEmpty() || taken)
-            failures.push_back ({ path, {}, "its presets would share the output folder \""
-                                                + zorta::childFileOf (outputFolder, zorta::presetFolderName (path.getFileName())).getFullPathName()
-                                                + "\" with another dropped folder's: not converted" });
+            failures.push_back ({ path,
+                                  juce::Result::fail ("its presets would share the output folder \""
+                                                        + zorta::childFileOf (outputFolder, zorta::presetFolderName (path.getFileName())).getFullPathName()
+                                                        + "\" with another dropped folder's: not converted"),
+                                  zorta::FailureHeading::none });
         else
             dropped.push_back ({ path, target });
     }
@@ -95,7 +97,7 @@ void LibraryConversion::run()
     conversion.onFileFailed = [this] (const zorta::ConversionRun::FileResult& r)
     {
         failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
-                              r.title, r.result.getErrorMessage() });
+                              r.result, r.heading });
     };
 
     conversion.onPresetWritten = [this] (const juce::File&) { ++presetsWritten; };
@@ -168,10 +170,10 @@ juce::String LibraryConversion::describe() const
     // listed apart, as the command line reports them.
     for (auto& f : failures)
     {
-        if (f.title == Texts::notWrittenTitle)
-            notWritten.add (relativeName (f.file) + ": " + f.message);
+        if (f.heading == zorta::FailureHeading::presetsNotWritten)
+            notWritten.add (relativeName (f.file) + ": " + f.result.getErrorMessage());
         else
-            notConverted.add (relativeName (f.file) + ": " + (f.title.isEmpty() ? f.message : f.title + ": " + f.message));
+            notConverted.add (relativeName (f.file) + ": " + zorta::describeFailure (f.heading, f.result));
     }
 
     juce::StringArray lines;
@@ -205,7 +207,7 @@ juce::String LibraryConversion::describeStopped() const
 
     // Each failure as the command line writes it.
     for (auto& f : failures)
-        lines.add (f.file.getFullPathName() + ": " + (f.title.isEmpty() ? f.message : f.title + ": " + f.message));
+        lines.add (f.file.getFullPathName() + ": " + zorta::describeFailure (f.heading, f.result));
 
     return lines.joinIntoString ("\n");
 }

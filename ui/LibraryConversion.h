@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "FailureHeading.h"
+
 #include <atomic>
 #include <vector>
 
@@ -75,7 +77,8 @@ private:
     struct Failure
     {
         juce::File file;
-        juce::String title, message;
+        juce::Result result;
+        zorta::FailureHeading heading;
     };
 
     std::vector<Dropped> dropped;

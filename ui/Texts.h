@@ -17,7 +17,6 @@ namespace Texts
     // The boxes.
     constexpr const char* acceptedTitle   = "File accepted";
     constexpr const char* acceptedMessage = "Do you want to convert now?";
-    constexpr const char* notWrittenTitle = "Presets not written";
     constexpr const char* notReadTitle    = "File not read";
 
     // A dropped folder, while it converts.

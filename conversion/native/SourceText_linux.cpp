@@ -1,4 +1,5 @@
 #include "../SourceText.h"
+#include "../MarkupCheck.h"
 #include "SystemError.h"
 
 #include <cerrno>
@@ -9,10 +10,8 @@
 namespace zorta
 {
 
-juce::Result readSourceText (const juce::File& file, juce::String& text, SourceTextFailure& failure)
+SourceText readSourceText (const juce::File& file)
 {
-    text = {};
-    failure = SourceTextFailure::systemReason;
     auto systemReason = [] { return SystemError::fail ((unsigned long) errno); };
 
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
@@ -21,39 +20,30 @@ juce::Result readSourceText (const juce::File& file, juce::String& text, SourceT
     auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 
     if (fd < 0)
-    {
-        if (errno == ENOENT || errno == ENOTDIR)
-            failure = SourceTextFailure::notAFile;
-
-        return systemReason();
-    }
+        return (errno == ENOENT || errno == ENOTDIR) ? SourceText::invalid (notPresetFileMessage)
+                                                     : SourceText::refused (systemReason());
 
     struct stat info;
-    auto result = juce::Result::ok();
+    SourceText read;
 
     if (::fstat (fd, &info) != 0)
-    {
-        result = systemReason();
-    }
+        read = SourceText::refused (systemReason());
     else if (! S_ISREG (info.st_mode))
-    {
-        failure = SourceTextFailure::notAFile;
-        result = juce::Result::fail ("not a regular file");
-    }
+        read = SourceText::invalid (notPresetFileMessage);
     else
-        result = readSourceBytes ([fd] (char* destination, int numBytes)
-                                  {
-                                      ssize_t numRead;
+        read = readSourceBytes ([fd] (char* destination, int numBytes)
+                                {
+                                    ssize_t numRead;
 
-                                      do numRead = ::read (fd, destination, (size_t) numBytes);
-                                      while (numRead < 0 && errno == EINTR);
+                                    do numRead = ::read (fd, destination, (size_t) numBytes);
+                                    while (numRead < 0 && errno == EINTR);
 
-                                      return (int) numRead;
-                                  },
-                                  (juce::int64) info.st_size, systemReason, text, failure);
+                                    return (int) numRead;
+                                },
+                                (juce::int64) info.st_size, systemReason);
 
     ::close (fd);
-    return result;
+    return read;
 }
 
 } // namespace zorta

@@ -1,4 +1,5 @@
 #include "../SourceText.h"
+#include "../MarkupCheck.h"
 #include "SystemError.h"
 
 #include "WindowsHeaders.h"
@@ -7,27 +8,19 @@
 namespace zorta
 {
 
-juce::Result readSourceText (const juce::File& file, juce::String& text, SourceTextFailure& failure)
+SourceText readSourceText (const juce::File& file)
 {
-    text = {};
-    failure = SourceTextFailure::systemReason;
-
     // Opened through the path form that names no device: aux.xml is read as the file it
     // is, and only a file on a disk is read.
     WindowsPaths::InputFile in (file);
 
     if (! in.opened())
-    {
-        if (in.isNotAFile())
-            failure = SourceTextFailure::notAFile;
-
-        return in.getOpenResult();
-    }
+        return in.isNotAFile() ? SourceText::invalid (notPresetFileMessage)
+                               : SourceText::refused (in.getOpenResult());
 
     return readSourceBytes ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
                             in.getSize(),
-                            [] { return SystemError::fail (GetLastError()); },
-                            text, failure);
+                            [] { return SystemError::fail (GetLastError()); });
 }
 
 } // namespace zorta

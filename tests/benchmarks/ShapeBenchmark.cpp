@@ -89,7 +89,7 @@ namespace
     Measure measure (const juce::File& file, const juce::String& convert, int runs)
     {
         Measure m;
-        m.floor = medianSeconds (runs, [&] { juce::String text; auto failure = SourceTextFailure::none; readSourceText (file, text, failure); });
+        m.floor = medianSeconds (runs, [&] { readSourceText (file); });
         m.convert = medianSeconds (runs, [&] { convertInMemory (file); });
 
         if (convert.isNotEmpty())

@@ -560,8 +560,7 @@ TEST (ConvertCommand, ALibraryGivesTheSamePresetsAsEachFileAlone)
             // Written without a sync of each file: thousands of syncs would take minutes.
             auto file = scratch.file ("lib/" + juce::String (f).paddedLeft ('0', 5) + ".xml");
             std::ofstream (file.getFullPathName().toStdString()) << bank (programs.toUTF8());
-            juce::String title, message;
-            auto source = SourcePreset::load (file, title, message);
+            auto source = std::move (SourcePreset::load (file).preset);
 
             for (size_t i = 0; i < source->getNumPrograms(); ++i)
             {
