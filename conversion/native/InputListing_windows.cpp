@@ -29,7 +29,7 @@ juce::Result kindOf (const std::string& typed, Kind& kind)
     auto found = WindowsPaths::attributesOf (full);
 
     if (! found.exists)
-        return juce::Result::fail (found.reason);
+        return found.reached;
 
     if (found.isFolder)
     {

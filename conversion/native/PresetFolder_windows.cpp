@@ -74,7 +74,7 @@ juce::Result PresetFolder::open()
     }
 
     if (! found.exists)
-        return juce::Result::fail ("cannot create the folder \"" + folder.getFullPathName() + "\": " + found.reason);
+        return juce::Result::fail ("cannot create the folder \"" + folder.getFullPathName() + "\": " + found.reached.getErrorMessage());
 
     if (! found.isFolder)
         return juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder");

@@ -38,7 +38,7 @@ std::wstring extendedPath (const juce::String& fullPath);
 struct Attributes
 {
     bool exists = false, isFolder = false, isLink = false;
-    juce::String reason;    // why it cannot be reached, when it does not exist
+    juce::Result reached = juce::Result::ok();     // the system's reason, when it does not exist
 };
 
 Attributes attributesOf (const juce::String& fullPath);

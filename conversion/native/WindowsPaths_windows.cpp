@@ -83,7 +83,7 @@ Attributes attributesOf (const juce::String& fullPath)
 
     if (attributes == INVALID_FILE_ATTRIBUTES)
     {
-        result.reason = SystemError::describe (GetLastError());
+        result.reached = SystemError::fail (GetLastError());
         return result;
     }
 
