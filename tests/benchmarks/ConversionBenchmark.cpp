@@ -4,7 +4,8 @@
 // (exclusive temporaries, one sync per batch, renames, a folder sync). All run into a
 // new folder and over an earlier conversion; at the end the medians and their ratios
 // are printed. A library of banks beside subfolders of the same names is converted at
-// 2,000 and 8,000 pairs, and the growth of its cost printed (linear is 4).
+// 2,000 and 8,000 pairs, and the growth of its cost printed (linear is 4) beside the
+// growth of its floor's.
 // cpuSeconds counts the whole process, every thread.
 #include "TestSupport.h"
 
@@ -19,6 +20,7 @@
 #if ! JUCE_WINDOWS
  #include <fcntl.h>
  #include <sys/resource.h>
+ #include <sys/stat.h>
  #include <unistd.h>
 #endif
 
@@ -231,6 +233,71 @@ namespace
             ::close (dir);
         });
     }
+
+    /** The least a durable writer must do for the paired library: the same presets into
+        the same folders (the top folder and one new subfolder for each pair), in batches
+        of the writer's size, with one sync of the file system per batch and one sync of
+        each folder a batch touched.
+    */
+    void pairedFloor (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        auto numPairs = (int) state.range (0);
+        auto sample = makeBank (scratch, 1);
+        juce::String title, message;
+        convertFile (sample, title, message, scratch.file ("sample"));
+        juce::MemoryBlock content;
+        scratch.file ("sample/Program 0.xml").loadFileAsData (content);
+
+        runInto (state, scratch, [&] (const juce::File& out)
+        {
+            out.createDirectory();
+            int top = ::open (out.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+            auto numPresets = 2 * numPairs;
+
+            for (int start = 0; start < numPresets; start += (int) PresetFolderWriter::batchSize)
+            {
+                auto end = juce::jmin (numPresets, start + (int) PresetFolderWriter::batchSize);
+                std::vector<int> folders;
+
+                // Preset 2k goes to the top folder, preset 2k + 1 to subfolder k.
+                auto folderOf = [&] (int i) { return (i % 2 == 0) ? top : folders[(size_t) (i - start)]; };
+
+                for (int i = start; i < end; ++i)
+                {
+                    if (i % 2 == 1)
+                    {
+                        auto name = "k" + juce::String (i / 2).paddedLeft ('0', 5);
+                        ::mkdirat (top, name.toRawUTF8(), 0777);
+                        folders.push_back (::openat (top, name.toRawUTF8(), O_RDONLY | O_DIRECTORY));
+                    }
+                    else
+                        folders.push_back (-1);
+
+                    int fd = ::openat (folderOf (i), (".t" + juce::String (i)).toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+                    benchmark::DoNotOptimize (::write (fd, content.getData(), content.getSize()));
+                    ::close (fd);
+                }
+
+                ::syncfs (top);
+
+                for (int i = start; i < end; ++i)
+                    ::renameat (folderOf (i), (".t" + juce::String (i)).toRawUTF8(),
+                                folderOf (i), ("Program " + juce::String (i) + ".xml").toRawUTF8());
+
+                ::fsync (top);
+
+                for (auto fd : folders)
+                    if (fd >= 0)
+                    {
+                        ::fsync (fd);
+                        ::close (fd);
+                    }
+            }
+
+            ::close (top);
+        });
+    }
    #endif
 
     /** Collects the medians of the repeated runs and prints each conversion's ratio to
@@ -253,12 +320,14 @@ namespace
                 }
         }
 
-        /** The growth of the paired library's cost from N pairs to 4N: linear is 4. */
+        /** The growth of the paired library's cost from N pairs to 4N (linear is 4), and
+            of its floor's: what the file system itself adds as its folders grow.
+        */
         void printGrowth() const
         {
-            auto at = [] (const std::map<std::string, double>& m, int pairs)
+            auto at = [] (const std::map<std::string, double>& m, const std::string& kind, int pairs)
             {
-                auto prefix = "convertPairedLibrary/" + std::to_string (pairs) + "/";
+                auto prefix = kind + "/" + std::to_string (pairs) + "/";
 
                 for (auto& [name, value] : m)
                     if (name.compare (0, prefix.size(), prefix) == 0)
@@ -267,11 +336,13 @@ namespace
                 return 0.0;
             };
 
-            for (auto [what, m] : { std::pair { "time", &medians }, std::pair { "CPU time", &cpuMedians } })
-                if (at (*m, pairedSize) > 0)
-                    std::printf ("growth of convertPairedLibrary's %s from %d to %d pairs: %.2f (%.3f against %.3f)\n",
-                                 what, pairedSize, 4 * pairedSize, at (*m, 4 * pairedSize) / at (*m, pairedSize),
-                                 at (*m, 4 * pairedSize), at (*m, pairedSize));
+            for (auto kind : { "convertPairedLibrary", "pairedFloor" })
+                for (auto [what, m] : { std::pair { "time", &medians }, std::pair { "CPU time", &cpuMedians } })
+                    if (at (*m, kind, pairedSize) > 0)
+                        std::printf ("growth of %s's %s from %d to %d pairs: %.2f (%.3f against %.3f)\n",
+                                     kind, what, pairedSize, 4 * pairedSize,
+                                     at (*m, kind, 4 * pairedSize) / at (*m, kind, pairedSize),
+                                     at (*m, kind, 4 * pairedSize), at (*m, kind, pairedSize));
         }
 
         static constexpr int pairedSize = 2000;
@@ -315,6 +386,9 @@ BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { RatioReporter::pairedSize, 4 
                                 ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 #if ! JUCE_WINDOWS
+BENCHMARK (pairedFloor)->ArgsProduct ({ { RatioReporter::pairedSize, 4 * RatioReporter::pairedSize }, { (int) Target::newFolder } })
+                       ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier },
                                        { (int) Sync::wholeFileSystem, (int) Sync::eachFile } })
                       ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
