@@ -354,7 +354,10 @@ void Converter::updateLibraryProgress()
         return;
 
     if (! library->isDone())
-        return repaint (getProgressArea());
+    {
+        repaint (getProgressArea());
+        return NativePanel::paintPendingNow (*this);
+    }
 
     stopTimer();
     library->waitUntilDone();
@@ -363,6 +366,7 @@ void Converter::updateLibraryProgress()
 
     locateButton.setEnabled (true);
     repaint (getProgressArea());
+    NativePanel::paintPendingNow (*this);
     requestInfoBox (Texts::libraryTitle, summary);
 }
 

@@ -18,4 +18,11 @@ namespace NativePanel
         native boxes do on Windows (on Linux the framework's native box would block it).
     */
     void showInfoBox (const juce::String& title, const juce::String& message);
+
+    /** Paints what has been marked for repainting in the component's window now. On
+        Windows the framework hands its repaints to the window only when it is told of
+        the display's vertical blank; where it is not told (as under Wine on a virtual
+        display), the progress would never be drawn, nor taken away.
+    */
+    void paintPendingNow (juce::Component& component);
 }

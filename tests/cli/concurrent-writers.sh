@@ -9,16 +9,7 @@ trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; rm -rf "$work"' 
 fail=0
 check() { if [ "$1" != "$2" ]; then echo "FAIL: $3: expected [$2], got [$1]"; fail=1; fi; }
 
-# bank FILE COUNT VALUE: COUNT programs named P0, P1, ... with one parameter.
-bank() {
-    {
-        printf '<?xml version="1.0" encoding="UTF-8"?>\n<bank><info creator="Velmont Reverb"/><programs>\n'
-        for ((i = 0; i < $2; i++)); do
-            printf '<program><name value="P%d"/><modules><module><parameters><EQBass v="%s"/></parameters></module></modules></program>\n' "$i" "$3"
-        done
-        printf '</programs></bank>\n'
-    } > "$1"
-}
+source "$(dirname "$0")/../lib/numbered-bank.sh"
 
 # count_bad DIR [FIND OPTIONS]: every preset in (or below) a folder is one of the two
 # texts; prints how many are not.

@@ -102,6 +102,19 @@ click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, 
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
 }
 
+# Presses Return in an open dialog until it is gone: a file chooser's completion may take
+# the first Return for itself.
+return_until_gone()   # return_until_gone DIALOG
+{
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        xdotool key Return
+        wait_until 3 gone "$1" && return 0
+    done
+    echo "the open dialog did not close on Return"
+    return 1
+}
+
 # Picks a file in zenity's open dialog, once it is shown.
 choose_in_dialog()   # choose_in_dialog PATH
 {
@@ -111,10 +124,7 @@ choose_in_dialog()   # choose_in_dialog PATH
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     xdotool key ctrl+l
     xdotool type --delay 20 "$1"
-    sleep 1
-    xdotool key Return
-    sleep 1
-    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
+    return_until_gone "$dialog"
 }
 
 #------------------------------------------------------------------------------
@@ -148,7 +158,7 @@ wait_until 10 settled
 before="${FW}x${FH}"
 xdotool mousemove $((CX + W - 20)) $((CY + H - 20))
 xdotool keydown alt mousedown 3
-for step in $(seq 1 10); do xdotool mousemove_relative -- 25 -3; sleep 0.05; done
+for step in $(seq 1 10); do xdotool mousemove_relative --sync -- 25 -3; done
 xdotool mouseup 3 keyup alt
 wait_until 10 settled "$before"
 check $? "dragging with the mouse resizes the window from $before to ${FW}x${FH}, keeping the ratio"
@@ -204,15 +214,18 @@ box_steps() {
         | sort -n | awk 'NR > 1 { printf "%d,%d ", $1 - x, $2 - y } { x = $1; y = $2 }'
 }
 # The window manager places a new dialog first; the box then moves to its place.
-for i in $(seq 1 50); do steps=$(box_steps); [ "$steps" = "32,32 32,32 " ] && break; sleep 0.1; done
-[ "$steps" = "32,32 32,32 " ]; check $? "each box stands 32 pixels right of and below the one before (steps: $steps)"
+apart() { steps=$(box_steps); [ "$steps" = "32,32 32,32 " ]; }
+wait_until 5 apart; check $? "each box stands 32 pixels right of and below the one before (steps: $steps)"
 owner=$(printf '0x%x' "$wid")
 owned=0
 for b in $boxes; do xprop -id "$b" WM_TRANSIENT_FOR | grep -q "$owner\$" && owned=$((owned + 1)); done
 [ $owned -eq 3 ]; check $? "each box is a dialog of the main window ($owned of 3)"
-# A click on a free spot of the main window raises it, but not above its boxes.
+# A click on a free spot of the main window raises it, but not above its boxes. Once
+# the window manager has taken the click, the focus has left the last box.
+last_box=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')
+focus_moved() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')" != "$last_box" ]; }
 xdotool mousemove $((CX + 10)) $((CY + H - 10)) click 1
-sleep 1
+wait_until 10 focus_moved; check $? "the window manager takes the click on the main window (the focus leaves box $last_box)"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
 window_at=$(echo "$stacking" | tr ' ' '\n' | grep -n -i "^$owner\$" | cut -d: -f1)
 above=0
@@ -231,18 +244,18 @@ awk 'BEGIN { print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank
              for (i = 1; i <= 30000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i;
              print "</programs></VelmontReverbBank>" }' > "$work/big.xml"
 measure
-xdotool mousemove $((CX + W / 2)) $((CY + 3 * H / 4))
-sleep 0.5
+xdotool mousemove --sync $((CX + W / 2)) $((CY + 3 * H / 4))
 "$probe" 30 > "$work/cursor.log" &
 probe_pid=$!
 pids+=($probe_pid)
-sleep 0.5
+wait_until 10 test -s "$work/cursor.log"; check $? "the probe reports the cursor over the window"
+idle=$(head -1 "$work/cursor.log" | cut -d' ' -f1)
 "$dropper" "$wid" $((CX + W / 2)) $((CY + 3 * H / 4)) "$work/big.xml"
 wait_until 30 has_visible '^File accepted$'
 check $? "a bank of 30,000 programs is converted and acknowledged"
-sleep 1
+idle_again() { [ -n "$idle" ] && [ "$(wc -l < "$work/cursor.log")" -gt 1 ] && [ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]; }
+wait_until 10 idle_again
 kill "$probe_pid" 2>/dev/null; wait "$probe_pid" 2>/dev/null
-idle=$(head -1 "$work/cursor.log" | cut -d' ' -f1)
 [ -n "$idle" ] && grep -v -q "^$idle " "$work/cursor.log"
 check $? "another cursor shows over the window while it converts ($(tr '\n' ';' < "$work/cursor.log"))"
 [ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]
@@ -257,15 +270,15 @@ count_boxes() { xdotool search --onlyvisible --name '^File accepted$' 2>/dev/nul
 for spot in "$((CX + W / 2)) $((CY + 3 * H / 4))" "$((CX + 255 * W / 510)) $((CY + 62 * W / 510))"; do
     set -- $spot
     "$dropper" "$wid" "$1" "$2" "$work/notes.txt"
-    sleep 1
-    no_visible '^File accepted$' && no_visible '^Invalid file$'
-    check $? "a .txt drop at $1,$2 is ignored"
     rm -f "$converted/Studio.xml"
     "$dropper" "$wid" "$1" "$2" "$work/studio.xml"
     wait_until 10 test -f "$converted/Studio.xml"
     check $? "a .xml drop on the same spot right after it is converted"
     wait_until 10 has_visible '^File accepted$'
     check $? "and acknowledged with the \"File accepted\" box"
+    # A box of the .txt drop would have been shown first: the drops are taken in turn.
+    [ "$(count_boxes)" -eq 1 ] && no_visible '^Invalid file$'
+    check $? "a .txt drop at $1,$2 is ignored"
     [ "$spot" = "$((CX + W / 2)) $((CY + 3 * H / 4))" ] || break
     answer_box "File accepted" Return
 done
@@ -281,7 +294,17 @@ import -window root "$shots/drop-while-box-open.png"
 # The boxes stand over the button and above the window: moved aside (openbox moves a
 # window on Alt + drag).
 for box in $(xdotool search --onlyvisible --name '^File accepted$'); do xdotool windowmove "$box" 20 40; done
-sleep 0.5
+button_clear()   # no box covers the centre of "locate presets ..."
+{
+    local box X Y WIDTH HEIGHT SCREEN WINDOW bx=$((CX + 255 * W / 510)) by=$((CY + 222 * W / 510))
+    for box in $(xdotool search --onlyvisible --name '^File accepted$'); do
+        eval "$(xdotool getwindowgeometry --shell "$box")"
+        [ $bx -ge $X ] && [ $bx -lt $((X + WIDTH)) ] && [ $by -ge $Y ] && [ $by -lt $((Y + HEIGHT)) ] && return 1
+    done
+    return 0
+}
+measure
+wait_until 10 button_clear; check $? "the boxes moved aside leave the button free"
 click_locate
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
 check $? "\"locate presets ...\" opens the dialog while boxes are open"
@@ -317,9 +340,7 @@ if [ -n "$browser" ]; then
     xdotool mousemove --window "$browser" $((WIDTH / 2)) $((HEIGHT - 62)) click 1
     xdotool key ctrl+a
     xdotool type --delay 20 "$work/chamber.xml"
-    xdotool key Return
-    sleep 0.5
-    has_visible '^Choose an xml-file to convert...$' && xdotool key Return
+    return_until_gone "$browser"
 fi
 wait_until 10 test -f "$converted/Chamber.xml"
 check $? "the file chosen in the framework's browser is converted"
@@ -360,9 +381,9 @@ as_user=()
 "${as_user[@]}" "$cli" -r -o "$shm/by-command-line/My Presets" "$lib" > /dev/null 2>&1
 start_app HOME="$lhome" "${as_user[@]}" || exit 1
 measure
+before="${FW}x${FH}"
 xdotool windowsize "$wid" 765 510
-sleep 1
-measure
+wait_until 10 settled "$before"; check $? "the window settles at its new size (${FW}x${FH})"
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$lib"
 check $? "the window takes the drop of a folder"
 wait_until 60 has_visible '^Folder converted$'

@@ -11,12 +11,8 @@ convert_exe=$(realpath "$1")
 
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures"
-source "$here/../lib/x-session.sh"
-cleanup_more() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null; }
-
-export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
-mkdir -p "$HOME"
-DISPLAY= wineboot --init >/dev/null 2>&1
+source "$here/../lib/wine-prefix.sh"
+source "$here/../lib/numbered-bank.sh"
 
 # A run that hangs fails its check instead of the whole test.
 run() { DISPLAY= timeout 120 wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
@@ -108,16 +104,6 @@ check $? "subfolders \"Halls.\" and \"Rooms \" are read and mirrored as Halls_ a
 
 #------------------------------------------------------------------------------
 echo "== two converters at once into one folder"
-# bank FILE COUNT VALUE: COUNT programs named P0, P1, ... with one parameter.
-bank() {
-    {
-        printf '<?xml version="1.0" encoding="UTF-8"?>\n<bank><info creator="Velmont Reverb"/><programs>\n'
-        for ((i = 0; i < $2; i++)); do
-            printf '<program><name value="P%d"/><modules><module><parameters><EQBass v="%s"/></parameters></module></modules></program>\n' "$i" "$3"
-        done
-        printf '</programs></bank>\n'
-    } > "$1"
-}
 count=${ZORTA_CONCURRENT_PROGRAMS:-5000}
 bank "$work/a.xml" "$count" 0
 bank "$work/b.xml" "$count" 1

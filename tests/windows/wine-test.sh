@@ -12,13 +12,7 @@ mkdir -p "$shots"
 
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures"
-source "$here/../lib/x-session.sh"
-cleanup_more() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null; }
-
-# A prefix of our own whose Documents folder lies in a scratch home, not the user's.
-export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
-mkdir -p "$HOME"
-DISPLAY= wineboot --init >/dev/null 2>&1
+source "$here/../lib/wine-prefix.sh"
 
 run() { DISPLAY= wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }   # Wine prints CRLF
 
@@ -105,7 +99,8 @@ crashed="$work/crashed"
 wineserver -k 2>/dev/null; wineserver -w
 wineserver -f -p >/dev/null 2>&1 &
 server=$!
-sleep 1
+listening() { find "/proc/$server/fd" -lname 'socket:*' 2>/dev/null | grep -q .; }
+wait_until 30 listening; check $? "a Wine server of the test's own listens on its socket"
 DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank12000.xml")" >/dev/null 2>&1 &
 writer=$!
 for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
@@ -137,8 +132,16 @@ mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
 DISPLAY= wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank12000.xml")" >"$work/pipe" 2>/dev/null &
 writer=$!
-for i in $(seq 1 600); do ls "$live" 2>/dev/null | grep -q '^P1\.xml$' && break; sleep 0.1; done
-sleep 1
+# Held: its lock is there and, its output pipe full, no preset has come for ten polls.
+last_count=-1 same_count=0
+held()
+{
+    local n
+    n=$(ls "$live" 2>/dev/null | grep -c '^P[0-9]*\.xml$')
+    if [ "$n" -eq "$last_count" ]; then same_count=$((same_count + 1)); else same_count=0; last_count=$n; fi
+    [ "$n" -gt 0 ] && [ $same_count -ge 10 ] && ls -A "$live" | grep -q '\.lock$'
+}
+wait_until 120 held; check $? "the writer is held mid-bank by its pipe ($last_count presets written)"
 run "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1
 ls -A "$live" | grep -q '\.lock$'; check $? "another conversion leaves a live writer's lock alone"
 cat <&3 >/dev/null &
@@ -212,25 +215,39 @@ wineserver -k 2>/dev/null; wineserver -w
 check $? "without a display: exit 1 and the reason on standard error (exit $status: $err)"
 start_x_session
 
-wine "$app_exe" >"$work/app.log" 2>&1 &
+# As root, reading ignores file permissions. The window program, and with it the Wine
+# server it starts (which opens the files), run without that power, as a user's would,
+# so that a file without read permission cannot be read; the Linux command line that
+# the window's presets are compared with runs the same way.
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
+"${as_user[@]}" wine "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 wait_until 60 bash -c "xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | grep -q ."
 check $? "the window titled \"Zorta Preset Converter\" opens"
 wid=$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | head -1)
-sleep 2
-import -window root "$shots/windows-window.png"
-# The panel is drawn: the white button face sits where the layout puts it.
+
+# Sets X Y WIDTH HEIGHT to where the window's content is.
+locate() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
+
+# The panel is drawn, and the window stood still while it was taken: the white button
+# face sits where the layout puts it.
+button_face()   # button_face [SCREENSHOT]
+{
+    local before shot=${1:-$shots/windows-window.png}
+    locate; before="$X $Y $WIDTH $HEIGHT"
+    import -window root "$shot" 2>/dev/null || return 1
+    locate; [ "$X $Y $WIDTH $HEIGHT" = "$before" ] || return 1
+    pixel=$(convert "$shot" -format "%[pixel:p{$((X + 230 * WIDTH / 510)),$((Y + 214 * WIDTH / 510))}]" info:)
+    case "$pixel" in white|"srgb(255,255,255)"|"srgb(254,254,254)") ;; *) return 1 ;; esac
+}
 if [ -n "$wid" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    pixel=$(convert "$shots/windows-window.png" -format "%[pixel:p{$((X + 230 * WIDTH / 510)),$((Y + 214 * WIDTH / 510))}]" info:)
-    case "$pixel" in white|"srgb(255,255,255)"|"srgb(254,254,254)") check 0 "the panel's button is drawn" ;; *) check 1 "the panel's button is drawn (pixel $pixel)" ;; esac
+    pixel=none
+    wait_until 60 button_face; check $? "the panel's button is drawn (pixel $pixel)"
 
     # A library dragged onto the window, with the Linux build's drag tool: the window
-    # answers while it converts, and one box sums it up. Wine runs it as the user who
-    # runs the test: as root the file without read permission is read (there is no
-    # way to take that power from a Wine process), and the counts follow the Linux
-    # command line's, run as the same user.
+    # answers while it converts, and one box sums it up.
     dropper="$(dirname "$linux_convert")/../tests/xdnd-drop"
     visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
     has_visible() { [ -n "$(visible "$1")" ]; }
@@ -239,29 +256,82 @@ if [ -n "$wid" ]; then
         source "$here/../lib/preset-library.sh"
         lib="$work/My Presets"
         write_library "$lib"
-        "$linux_convert" -r -o "$work/by-linux/My Presets" "$lib" > /dev/null 2>&1
+        "${as_user[@]}" "$linux_convert" -r -o "$work/by-linux/My Presets" "$lib" > /dev/null 2>&1
         documents="$WINEPREFIX/drive_c/users/$user/Documents"
         library_out="$documents/Kavrel/Velmont Reverb 2/User Presets/Converted/My Presets"
+
+        # The band of the panel where the progress is drawn, cut from a screenshot.
+        band()   # band FILE
+        {
+            import -window root "$1" 2>/dev/null || return 1
+            locate
+            convert "$1" -crop "${WIDTH}x$((54 * WIDTH / 510))+$X+$((Y + 238 * WIDTH / 510))" +repage "$1"
+        }
+        # Its white pixels: text and bar.
+        ink() { convert "$1" -colorspace gray -threshold 90% -format '%[fx:round(mean*w*h)]' info:; }
+        # Every wait below also looks out for a window marked as not responding.
+        hung=0
+        answering() { xdotool search --name 'Not Responding|Not responding' 2>/dev/null | grep -q . && hung=1; "$@"; }
+
+        band "$work/band-idle.png"; idle_ink=$(ink "$work/band-idle.png")
+        locate
         "$dropper" "$wid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$lib"
         check $? "the window takes the drop of a folder"
-        hung=0
-        summed_up() {
-            xdotool search --name 'Not Responding|Not responding' 2>/dev/null | grep -q . && hung=1
-            has_visible '^Folder converted$'
+        progress_shown() { band "$work/band.png" && shown_ink=$(ink "$work/band.png") && [ "$shown_ink" -gt $((idle_ink + 200)) ]; }
+        shown_ink=0
+        wait_until 120 answering progress_shown
+        check $? "the progress shows in the panel while the library converts ($shown_ink white pixels in its band, $idle_ink before)"
+        import -window root "$work/progress.png"; locate
+        convert "$work/progress.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/windows-library-progress.png"
+
+        # Moved and made larger meanwhile, the window is drawn anew at its new size: the
+        # arrow's middle is white where the larger layout puts it, and the progress shows.
+        before="$X $Y"
+        xdotool windowmove "$wid" 40 60
+        moved() { locate; [ "$X $Y" != "$before" ]; }
+        wait_until 20 answering moved; check $? "the window moves while it works (from $before to $X $Y)"
+        old_width=$WIDTH
+        xdotool windowsize "$wid" $((WIDTH * 5 / 4)) $((HEIGHT * 5 / 4))
+        redrawn()
+        {
+            local shot="$work/resized.png"
+            import -window root "$shot" 2>/dev/null || return 1
+            locate
+            [ "$WIDTH" -gt "$old_width" ] || return 1
+            arrow=$(convert "$shot" -format "%[pixel:p{$((X + 255 * WIDTH / 510)),$((Y + 105 * WIDTH / 510))}]" info:)
+            case "$arrow" in white|"srgb(255,255,255)"|"srgb(254,254,254)") ;; *) return 1 ;; esac
+            band "$work/band.png" && [ "$(ink "$work/band.png")" -gt $((idle_ink + 200)) ]
         }
-        wait_until 300 summed_up
+        arrow=none
+        wait_until 30 answering redrawn
+        check $? "made larger while it works, it is drawn anew at its new size (${WIDTH}x$HEIGHT, arrow $arrow)"
+        cp "$work/resized.png" "$shots/windows-library-resized.png"
+        band "$work/band-1.png"
+        advanced() { band "$work/band-2.png" && ! compare -metric AE "$work/band-1.png" "$work/band-2.png" /dev/null; }
+        wait_until 60 answering advanced
+        check $? "the progress is drawn anew as files are done"
+
+        wait_until 300 answering has_visible '^Folder converted$'
         check $? "one \"Folder converted\" box sums the library up"
         import -window root "$shots/windows-library-summary.png"
         diff -r "$work/by-linux/My Presets" "$library_out" > "$work/library.diff"
         check $? "every preset is byte for byte what the Linux build's zorta-convert -r writes ($(wc -l < "$work/library.diff") lines differ)"
+        presets=$(find "$library_out" -name '*.xml' | wc -l)
+        [ "$presets" -eq 9980 ] && [ -z "$(find "$library_out" -name 'G15 F004*')" ]
+        check $? "9980 presets from the 1996 preset files: none from the file without read permission ($presets presets)"
         close_summary() {
             local box
             box=$(visible '^Folder converted$')
-            [ -n "$box" ] && xdotool windowactivate --sync "$box" >/dev/null 2>&1; xdotool key Return
+            [ -n "$box" ] || return 0
+            xdotool windowactivate --sync "$box" >/dev/null 2>&1; xdotool key Return
             wait_until 10 no_visible '^Folder converted$'
         }
         close_summary
         check $? "OK closes the summary"
+        # Done, the panel is drawn as before the drop: no progress, the button white again.
+        idle_again() { band "$work/band.png" && [ "$(ink "$work/band.png")" -le $((idle_ink + 20)) ] && button_face "$work/done.png"; }
+        wait_until 20 answering idle_again
+        check $? "once the library is done, the progress goes from the panel and the button is white again (pixel $pixel)"
 
         [ $hung -eq 0 ]
         check $? "the window is never marked \"Not responding\""

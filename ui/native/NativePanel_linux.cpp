@@ -11,3 +11,8 @@ void NativePanel::showInfoBox (const juce::String& title, const juce::String& me
 {
     InfoBox::show (title, message);
 }
+
+void NativePanel::paintPendingNow (juce::Component&)
+{
+    // The X11 peer hands its repaints on by a timer of its own.
+}

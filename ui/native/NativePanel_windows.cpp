@@ -9,3 +9,9 @@ void NativePanel::showInfoBox (const juce::String& title, const juce::String& me
 {
     juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
 }
+
+void NativePanel::paintPendingNow (juce::Component& component)
+{
+    if (auto* peer = component.getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
