@@ -1,4 +1,5 @@
 #include "PresetFolder.h"
+#include "DeepPath.h"
 #include "FileIdentityOf.h"
 #include "SystemError.h"
 
@@ -32,7 +33,7 @@ namespace
     {
         auto path = folder.getFullPathName();
         auto* raw = path.toRawUTF8();
-        fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
         if (fd >= 0)
             return juce::Result::ok();
@@ -50,10 +51,10 @@ namespace
 
             ::close (parentFd);
 
-            if (::mkdir (raw, 0777) != 0 && errno != EEXIST)
+            if (DeepPath (raw).mkdir (0777) != 0 && errno != EEXIST)
                 return juce::Result::fail ("cannot create the folder \"" + path + "\": " + systemError (errno));
 
-            fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
             if (fd >= 0)
                 return juce::Result::ok();
@@ -65,7 +66,7 @@ namespace
         {
             struct stat info;
 
-            if (::stat (raw, &info) == 0 && ! S_ISDIR (info.st_mode))
+            if (DeepPath (raw).stat (info) == 0 && ! S_ISDIR (info.st_mode))
                 return juce::Result::fail ("\"" + path + "\" is not a folder");
 
             if (parent != folder)

@@ -1,4 +1,5 @@
 #include "../SourceText.h"
+#include "DeepPath.h"
 #include "SystemError.h"
 
 #include <cerrno>
@@ -18,7 +19,7 @@ juce::Result readSourceText (const juce::File& file, juce::String& text, SourceT
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
     // a named pipe after it was listed would hang the run. Only a regular file is read,
     // opened without waiting.
-    auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    auto fd = DeepPath (file.getFullPathName().toRawUTF8()).open (O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 
     if (fd < 0)
     {
