@@ -202,6 +202,14 @@ for typed in bank.xml "up/../bank.xml" "../$long/bank.xml" "missing/../bank.xml"
     fi
 done
 
+# A dry run there meets what the real run meets: a folder in the way of a preset.
+in_deep "$work/deeplib" mkdir -p dry/Hall.xml
+for flag in -n ""; do
+    in_deep "$work/deeplib" "$exe" $flag -o dry "$fixtures_abs/hall.xml" >"$work/stdout.txt" 2>"$work/err$flag"; rc=$?
+    check "$rc:$(cat "$work/stdout.txt"):$(grep -c "(a folder of that name is in the way)" "$work/err$flag")" "1::1" "a folder in the way in a deep output folder (${flag:-written})"
+done
+cmp -s "$work/err-n" "$work/err"; check "$?" 0 "a dry run in a deep output folder reports what the run reports"
+
 # A relative output folder typed there, inside the library, run twice: never walked,
 # the same list, a dead writer's temporary removed, nothing left.
 for i in 1 2; do
