@@ -4,6 +4,7 @@
 #include "SystemError.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +29,59 @@ namespace
         return SystemError::fail ((unsigned long) error);
     }
 
+    /** Opens a folder deeper than PATH_MAX into fd, creating it and its missing parents
+        one name at a time from the root, as the system would walk the path: each step
+        costs the same however deep, where opening each missing parent by its path would
+        walk the whole path again for every one of them.
+    */
+    juce::Result openDeepFolder (const std::string& path, int& fd)
+    {
+        fd = ::open ("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::string reached;
+
+        for (size_t begin = 1, end; fd >= 0 && begin < path.size(); begin = end + 1)
+        {
+            end = juce::jmin (path.find ('/', begin), path.size());
+            auto name = path.substr (begin, end - begin);
+
+            if (name.empty())
+                continue;
+
+            reached += "/" + name;
+            auto next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+            if (next < 0 && errno == ENOENT)
+            {
+                if (::mkdirat (fd, name.c_str(), 0777) != 0 && errno != EEXIST)
+                {
+                    auto error = errno;
+                    ::close (fd);
+                    fd = -1;
+                    return juce::Result::fail ("cannot create the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
+                }
+
+                next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            }
+
+            if (next < 0)
+            {
+                auto error = errno;
+                struct stat info;
+                bool notAFolder = error == ENOTDIR && ::fstatat (fd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
+                ::close (fd);
+                fd = -1;
+
+                return juce::Result::fail (notAFolder ? "\"" + juce::String::fromUTF8 (reached.c_str()) + "\" is not a folder"
+                                                      : "cannot open the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
+            }
+
+            ::close (fd);
+            fd = next;
+        }
+
+        return fd >= 0 ? juce::Result::ok() : failure (errno);
+    }
+
     /** Opens a folder into fd, creating it and its missing parents. */
     juce::Result openFolder (const juce::File& folder, int& fd)
     {
@@ -37,6 +91,9 @@ namespace
 
         if (fd >= 0)
             return juce::Result::ok();
+
+        if (path.getNumBytesAsUTF8() >= PATH_MAX)
+            return openDeepFolder (raw, fd);
 
         auto error = errno;
         auto parent = folder.getParentDirectory();
