@@ -222,6 +222,11 @@ cmp -s "$work/stdout1.txt" "$work/stdout2.txt"; check "$?" 0 "the same list from
 check "$(find "$work/deeplib" -name '.zorta-convert-*' | wc -l)" 1 "only the temporary planted after the last run is left"
 check "$(find "$work/deeplib" -path '*/Converted/*' -name Hall.xml -execdir cmp -s "$fixtures_abs/Hall-converted.xml" {} \; -print | wc -l)" 1 "bytes in a deep output folder"
 
+# An output folder 20,000 names deep, all to be made: each made once, from its parent
+# (made parent by parent from their full paths, this took minutes and hundreds of MB).
+timeout 120 "$exe" -o "$work/made/$(printf 'a/%.0s' $(seq 20000))" "$work/bank.xml" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(wc -l <"$work/stdout.txt"):$(cat "$work/err")" "0:1:" "an output folder 20,000 names deep, made at once"
+
 # A file the system does not let us read is reported with the system's reason, as cat
 # gives it, not as a damaged file. Root reads every file, so root runs this as nobody.
 unreadable="$work/unreadable"
