@@ -380,12 +380,16 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
         // The nearest part of the path that exists must be a folder: the rest is made.
         auto result = juce::Result::ok();
 
+        // Asked the way the writer opens them: paths of any length.
         for (auto f = folder; f.getParentDirectory() != f; f = f.getParentDirectory())
         {
-            if (f.isDirectory())
+            auto kind = Kind::missing;
+            InputListing::kindOf (f.getFullPathName().toStdString(), kind);
+
+            if (kind == Kind::folder || kind == Kind::folderLink)
                 break;
 
-            if (f.exists())
+            if (kind != Kind::missing)
             {
                 result = juce::Result::fail ("\"" + f.getFullPathName() + "\" is not a folder");
                 break;
@@ -399,7 +403,10 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
         return known->second;
 
     // A move replaces a link or a file, never a folder.
-    if (target.isDirectory() && ! target.isSymbolicLink())
+    auto targetKind = Kind::missing;
+    InputListing::kindOf (target.getFullPathName().toStdString(), targetKind);
+
+    if (targetKind == Kind::folder && FileIdentity::ofEntry (target) == FileIdentity::of (target))
         return juce::Result::fail (PresetFolder::folderInTheWay);
 
     if (protectedFiles.count (FileIdentity::ofEntry (target)) > 0)

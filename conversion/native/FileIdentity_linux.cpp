@@ -1,3 +1,4 @@
+#include "DeepPath.h"
 #include "FileIdentityOf.h"
 
 #include <sys/stat.h>
@@ -14,7 +15,7 @@ FileIdentity FileIdentity::of (const juce::File& path)
 {
     struct stat info;
 
-    if (::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
+    if (DeepPath (path.getFullPathName().toRawUTF8()).stat (info) != 0)
         return {};
 
     return identityOf (info);
@@ -24,7 +25,7 @@ FileIdentity FileIdentity::ofEntry (const juce::File& path)
 {
     struct stat info;
 
-    if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+    if (DeepPath (path.getFullPathName().toRawUTF8()).stat (info, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
 
     return identityOf (info);

@@ -1,5 +1,6 @@
 #include "../InputListing.h"
 
+#include "DeepPath.h"
 #include "SystemError.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +30,7 @@ juce::Result kindOf (const std::string& typed, Kind& kind)
     kind = Kind::missing;
     struct stat info;
 
-    if (::stat (typed.c_str(), &info) != 0)
+    if (DeepPath (typed.c_str()).stat (info) != 0)
         return SystemError::fail ((unsigned long) errno);
 
     kind = kindOfMode (info.st_mode);
@@ -45,7 +47,7 @@ namespace
     {
         struct stat info;
 
-        if (! rest.empty() && ::stat (existing.c_str(), &info) == 0 && ! S_ISDIR (info.st_mode))
+        if (! rest.empty() && DeepPath (existing.c_str()).stat (info) == 0 && ! S_ISDIR (info.st_mode))
             return juce::Result::fail ("\"" + juce::String::fromUTF8 (existing.c_str()) + "\" is not a folder");
 
         auto result = existing;
@@ -74,12 +76,13 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
 
     if (path.empty() || path[0] != '/')
     {
-        char cwd[PATH_MAX];
+        // Of any length: the C library finds a working folder deeper than PATH_MAX.
+        std::unique_ptr<char, decltype (&std::free)> cwd (::getcwd (nullptr, 0), &std::free);
 
-        if (::getcwd (cwd, sizeof (cwd)) == nullptr)
+        if (cwd == nullptr)
             return juce::Result::fail ("the working folder cannot be found: " + SystemError::describe ((unsigned long) errno));
 
-        path = std::string (cwd) + "/" + path;
+        path = std::string (cwd.get()) + "/" + path;
     }
 
     // The system resolves what exists (".." after a link steps to the link target's
@@ -92,6 +95,18 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
 
         if (::realpath (path.c_str(), real) != nullptr)
             return followedBy (real, rest, resolved);
+
+        // Too long for one call: walked a piece at a time, which finds what exists and
+        // the names that follow it at once.
+        if (errno == ENAMETOOLONG)
+        {
+            std::string existing;
+
+            if (auto error = DeepPath::realPath (path, existing, rest); error != 0)
+                return SystemError::fail ((unsigned long) error);
+
+            return followedBy (existing, rest, resolved);
+        }
 
         if (errno != ENOENT && errno != ENOTDIR)
             return SystemError::fail ((unsigned long) errno);
@@ -108,7 +123,7 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
 
 juce::Result list (const juce::File& folder, std::vector<Entry>& entries)
 {
-    int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = DeepPath (folder.getFullPathName().toRawUTF8()).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     auto* dir = fd >= 0 ? ::fdopendir (fd) : nullptr;
 
     if (dir == nullptr)

@@ -1,8 +1,10 @@
 #include "PresetFolder.h"
+#include "DeepPath.h"
 #include "FileIdentityOf.h"
 #include "SystemError.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,15 +29,71 @@ namespace
         return SystemError::fail ((unsigned long) error);
     }
 
+    /** Opens a folder deeper than PATH_MAX into fd, creating it and its missing parents
+        one name at a time from the root, as the system would walk the path: each step
+        costs the same however deep, where opening each missing parent by its path would
+        walk the whole path again for every one of them.
+    */
+    juce::Result openDeepFolder (const std::string& path, int& fd)
+    {
+        fd = ::open ("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::string reached;
+
+        for (size_t begin = 1, end; fd >= 0 && begin < path.size(); begin = end + 1)
+        {
+            end = juce::jmin (path.find ('/', begin), path.size());
+            auto name = path.substr (begin, end - begin);
+
+            if (name.empty())
+                continue;
+
+            reached += "/" + name;
+            auto next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+            if (next < 0 && errno == ENOENT)
+            {
+                if (::mkdirat (fd, name.c_str(), 0777) != 0 && errno != EEXIST)
+                {
+                    auto error = errno;
+                    ::close (fd);
+                    fd = -1;
+                    return juce::Result::fail ("cannot create the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
+                }
+
+                next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            }
+
+            if (next < 0)
+            {
+                auto error = errno;
+                struct stat info;
+                bool notAFolder = error == ENOTDIR && ::fstatat (fd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
+                ::close (fd);
+                fd = -1;
+
+                return juce::Result::fail (notAFolder ? "\"" + juce::String::fromUTF8 (reached.c_str()) + "\" is not a folder"
+                                                      : "cannot open the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
+            }
+
+            ::close (fd);
+            fd = next;
+        }
+
+        return fd >= 0 ? juce::Result::ok() : failure (errno);
+    }
+
     /** Opens a folder into fd, creating it and its missing parents. */
     juce::Result openFolder (const juce::File& folder, int& fd)
     {
         auto path = folder.getFullPathName();
         auto* raw = path.toRawUTF8();
-        fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
         if (fd >= 0)
             return juce::Result::ok();
+
+        if (path.getNumBytesAsUTF8() >= PATH_MAX)
+            return openDeepFolder (raw, fd);
 
         auto error = errno;
         auto parent = folder.getParentDirectory();
@@ -50,10 +108,10 @@ namespace
 
             ::close (parentFd);
 
-            if (::mkdir (raw, 0777) != 0 && errno != EEXIST)
+            if (DeepPath (raw).mkdir (0777) != 0 && errno != EEXIST)
                 return juce::Result::fail ("cannot create the folder \"" + path + "\": " + systemError (errno));
 
-            fd = ::open (raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
             if (fd >= 0)
                 return juce::Result::ok();
@@ -65,7 +123,7 @@ namespace
         {
             struct stat info;
 
-            if (::stat (raw, &info) == 0 && ! S_ISDIR (info.st_mode))
+            if (DeepPath (raw).stat (info) == 0 && ! S_ISDIR (info.st_mode))
                 return juce::Result::fail ("\"" + path + "\" is not a folder");
 
             if (parent != folder)

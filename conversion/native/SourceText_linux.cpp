@@ -1,5 +1,6 @@
 #include "../SourceText.h"
 #include "../MarkupCheck.h"
+#include "DeepPath.h"
 #include "SystemError.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ SourceText readSourceText (const juce::File& file)
     // The framework's stream opens a pipe or a device and waits on it: a file swapped for
     // a named pipe after it was listed would hang the run. Only a regular file is read,
     // opened without waiting.
-    auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    auto fd = DeepPath (file.getFullPathName().toRawUTF8()).open (O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 
     if (fd < 0)
         return (errno == ENOENT || errno == ENOTDIR) ? SourceText::invalid (notPresetFileMessage)

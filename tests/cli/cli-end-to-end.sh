@@ -172,6 +172,61 @@ check "$rc" 130 "exit status after a second SIGINT"
 "$exe" -o "$work/stopped" "$work/bank.xml" >/dev/null 2>&1; rc=$?
 check "$rc:$(ls -A "$work/stopped" | grep -c '^\.zorta-convert-')" "0:0" "the next run removes what a second signal left"
 
+# Paths deeper than PATH_MAX, which the system takes a piece at a time: what cat opens
+# from inside a deep folder converts, and deep output folders work as any other.
+fixtures_abs=$(cd "$fixtures" && pwd)
+long=$(printf 'd%.0s' $(seq 200))
+deep_path() { local p=$1 i; for i in $(seq 25); do p=$p/$long; done; echo "$p"; }   # 5,000 bytes deeper
+in_deep() {   # in_deep FOLDER COMMAND...: runs COMMAND 25 levels below FOLDER, made as needed
+    local top=$1 i; shift
+    (mkdir -p "$top" && cd "$top" && for i in $(seq 25); do mkdir -p "$long" && cd "$long" || exit 99; done && "$@")
+}
+deep=$(deep_path "$work/deeplib")
+in_deep "$work/deeplib" cp "$fixtures_abs/hall.xml" bank.xml
+"$exe" -r -o "$work/deep-out" "$work/deeplib" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "0:$(deep_path "$work/deep-out")/Hall.xml:" "a bank deeper than PATH_MAX in a library"
+in_deep "$work/deep-out" cmp -s "$fixtures_abs/Hall-converted.xml" Hall.xml; check "$?" 0 "bytes of a preset deeper than PATH_MAX"
+
+# Typed in the deep folder, each path is what cat reads there: links and ".." as the
+# system follows them (up/.. is the link target's parent, sub), or cat's reason.
+in_deep "$work/deeplib" sh -c 'mkdir -p sub/inner && ln -s sub/inner up && ln -s loop loop && cp "$1" sub/bank.xml' sh "$fixtures_abs/varied.xml"
+for typed in bank.xml "up/../bank.xml" "../$long/bank.xml" "missing/../bank.xml" "bank.xml/" "loop/a.xml"; do
+    reason=$(in_deep "$work/deeplib" cat "$typed" 2>&1 >"$work/viacat.xml"); reason=${reason#cat: }
+    rm -rf "$work/deep-expected" "$work/deep-got"
+    [ -z "$reason" ] && "$exe" -o "$work/deep-expected" "$work/viacat.xml" >/dev/null 2>&1
+    in_deep "$work/deeplib" "$exe" -o "$work/deep-got" "$typed" >/dev/null 2>"$work/err"; rc=$?
+    if [ -z "$reason" ]; then
+        diff -r "$work/deep-expected" "$work/deep-got" >/dev/null; check "$rc:$?:$(cat "$work/err")" "0:0:" "$typed typed in a folder deeper than PATH_MAX"
+    else
+        check "$rc:$(cat "$work/err")" "1:$reason" "$typed refused in a folder deeper than PATH_MAX as cat refuses it"
+    fi
+done
+
+# A dry run there meets what the real run meets: a folder in the way of a preset.
+in_deep "$work/deeplib" mkdir -p dry/Hall.xml
+for flag in -n ""; do
+    in_deep "$work/deeplib" "$exe" $flag -o dry "$fixtures_abs/hall.xml" >"$work/stdout.txt" 2>"$work/err$flag"; rc=$?
+    check "$rc:$(cat "$work/stdout.txt"):$(grep -c "(a folder of that name is in the way)" "$work/err$flag")" "1::1" "a folder in the way in a deep output folder (${flag:-written})"
+done
+cmp -s "$work/err-n" "$work/err"; check "$?" 0 "a dry run in a deep output folder reports what the run reports"
+
+# A relative output folder typed there, inside the library, run twice: never walked,
+# the same list, a dead writer's temporary removed, nothing left.
+for i in 1 2; do
+    in_deep "$work/deeplib" "$exe" -r -o Converted "$work/deeplib" >"$work/stdout$i.txt" 2>"$work/err$i"; rc=$?
+    check "$rc:$(wc -l <"$work/stdout$i.txt"):$(cat "$work/err$i")" "0:5:" "run $i into an output folder deeper than PATH_MAX"
+    in_deep "$work/deeplib" touch "Converted/$long/.zorta-convert-7ffffffe-1-0.tmp"
+done
+check "$(grep -cF "$deep/Converted$(deep_path '')/" "$work/stdout1.txt")" 5 "presets mirrored into a deep output folder"
+cmp -s "$work/stdout1.txt" "$work/stdout2.txt"; check "$?" 0 "the same list from both runs into a deep output folder"
+check "$(find "$work/deeplib" -name '.zorta-convert-*' | wc -l)" 1 "only the temporary planted after the last run is left"
+check "$(find "$work/deeplib" -path '*/Converted/*' -name Hall.xml -execdir cmp -s "$fixtures_abs/Hall-converted.xml" {} \; -print | wc -l)" 1 "bytes in a deep output folder"
+
+# An output folder 20,000 names deep, all to be made: each made once, from its parent
+# (made parent by parent from their full paths, this took minutes and hundreds of MB).
+timeout 120 "$exe" -o "$work/made/$(printf 'a/%.0s' $(seq 20000))" "$work/bank.xml" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(wc -l <"$work/stdout.txt"):$(cat "$work/err")" "0:1:" "an output folder 20,000 names deep, made at once"
+
 # A file the system does not let us read is reported with the system's reason, as cat
 # gives it, not as a damaged file. Root reads every file, so root runs this as nobody.
 unreadable="$work/unreadable"
