@@ -121,6 +121,13 @@ bool ConversionRun::isPresetFile (const juce::File& file)
     return kind == Kind::file && hasXmlExtension (file.getFileName().toStdString());
 }
 
+bool ConversionRun::isFolder (const juce::File& file)
+{
+    auto kind = Kind::missing;
+    InputListing::kindOf (file.getFullPathName().toStdString(), kind);
+    return kind == Kind::folder || kind == Kind::folderLink;
+}
+
 void ConversionRun::fail (const std::string& path, const juce::Result& result, FailureHeading heading)
 {
     allConverted = false;

@@ -105,6 +105,11 @@ public:
     /** A file the window may convert: an existing file whose name ends in .xml. */
     static bool isPresetFile (const juce::File&);
 
+    /** A folder (or a link to one) the window may convert as a library, asked the way
+        inputs are read: at any depth of path.
+    */
+    static bool isFolder (const juce::File&);
+
     /** Converts every input in order. Returns true when every input was converted
         completely and every preset written (false when stopped).
     */

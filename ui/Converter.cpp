@@ -163,7 +163,7 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
         return false;
 
     for (auto& path : files)
-        if (juce::File (path).hasFileExtension (".xml") || juce::File (path).isDirectory())
+        if (juce::File (path).hasFileExtension (".xml") || zorta::ConversionRun::isFolder (juce::File (path)))
             return true;
 
     return false;
@@ -183,7 +183,7 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
     {
         if (juce::File file (path); path.isNotEmpty() && zorta::ConversionRun::isPresetFile (file))
             toConvert.add (file);
-        else if (path.isNotEmpty() && file.isDirectory() && ! file.hasFileExtension (".xml"))
+        else if (path.isNotEmpty() && zorta::ConversionRun::isFolder (file) && ! file.hasFileExtension (".xml"))
         {
             toConvert.add (file);
             anyFolder = true;

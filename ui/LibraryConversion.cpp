@@ -10,7 +10,7 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
     juce::StringArray folderNames;
 
     for (auto& path : paths)
-        if (path.isDirectory())
+        if (zorta::ConversionRun::isFolder (path))
             folderNames.add (path.getFileName());
 
     // Named as the run names subfolders; two that would share a name are not mixed.
@@ -19,7 +19,7 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
 
     for (auto& path : paths)
     {
-        if (! path.isDirectory())
+        if (! zorta::ConversionRun::isFolder (path))
         {
             dropped.push_back ({ path, {} });
             continue;
