@@ -386,10 +386,19 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
     {
         // The nearest part of the path that exists must be a folder: the rest is made.
         auto result = juce::Result::ok();
+        juce::StringArray missing;
 
-        // Asked the way the writer opens them: paths of any length.
+        // Asked the way the writer opens them: paths of any length. Every missing folder
+        // on the way shares the answer, so that a library nested deep asks about each
+        // folder once, not once for each folder below it.
         for (auto f = folder; f.getParentDirectory() != f; f = f.getParentDirectory())
         {
+            if (auto parent = dryRunFolders.find (f.getFullPathName()); parent != dryRunFolders.end())
+            {
+                result = parent->second;
+                break;
+            }
+
             auto kind = Kind::missing;
             InputListing::kindOf (f.getFullPathName().toStdString(), kind);
 
@@ -401,7 +410,12 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
                 result = juce::Result::fail ("\"" + f.getFullPathName() + "\" is not a folder");
                 break;
             }
+
+            missing.add (f.getFullPathName());
         }
+
+        for (auto& path : missing)
+            dryRunFolders.emplace (path, result);
 
         known = dryRunFolders.emplace (folder.getFullPathName(), result).first;
     }
