@@ -25,8 +25,8 @@ namespace zorta
 */
 juce::String decodeSourceText (const void* data, size_t size);
 
-/** The text of a preset file, or why there is none: the result says what went wrong and
-    the heading who is at fault (none for the system's own reasons).
+/** The text of a preset file, or why there is none: the result says what went wrong,
+    and the heading whether the file is at fault (none for the system's own reasons).
 */
 struct SourceText
 {
