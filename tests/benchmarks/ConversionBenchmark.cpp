@@ -176,6 +176,16 @@ namespace
    #if ! JUCE_WINDOWS
     enum class Sync { wholeFileSystem, eachFile };
 
+    /** The bytes of one converted preset, as the floors write them. */
+    juce::MemoryBlock samplePreset (const ScratchFolder& scratch)
+    {
+        juce::String title, message;
+        convertFile (makeBank (scratch, 1), title, message, scratch.file ("sample"));
+        juce::MemoryBlock content;
+        scratch.file ("sample/Program 0.xml").loadFileAsData (content);
+        return content;
+    }
+
     /** The least a durable writer of these files must do: exclusive temporaries, one
         sync per batch (of the file system, or fdatasync of each file once all are
         written), renames, a folder sync.
@@ -185,11 +195,7 @@ namespace
         ScratchFolder scratch;
         auto numFiles = (int) state.range (0);
         auto sync = (Sync) state.range (2);
-        auto sample = makeBank (scratch, 1);
-        juce::String title, message;
-        convertFile (sample, title, message, scratch.file ("sample"));
-        juce::MemoryBlock content;
-        scratch.file ("sample/Program 0.xml").loadFileAsData (content);
+        auto content = samplePreset (scratch);
 
         runInto (state, scratch, [&] (const juce::File& out)
         {
@@ -243,11 +249,7 @@ namespace
     {
         ScratchFolder scratch;
         auto numPairs = (int) state.range (0);
-        auto sample = makeBank (scratch, 1);
-        juce::String title, message;
-        convertFile (sample, title, message, scratch.file ("sample"));
-        juce::MemoryBlock content;
-        scratch.file ("sample/Program 0.xml").loadFileAsData (content);
+        auto content = samplePreset (scratch);
 
         runInto (state, scratch, [&] (const juce::File& out)
         {
