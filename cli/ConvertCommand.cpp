@@ -1,10 +1,10 @@
 #include "ConvertCommand.h"
 
 #include "CommandLineOptions.h"
-#include "ConversionRun.h"
-#include "InputListing.h"
-#include "OutputFolder.h"
-#include "StopRequest.h"
+#include "run/ConversionRun.h"
+#include "run/InputListing.h"
+#include "folders/OutputFolder.h"
+#include "system/StopRequest.h"
 
 namespace zorta
 {

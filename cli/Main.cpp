@@ -1,6 +1,6 @@
 #include "CommandLineStart.h"
 #include "ConvertCommand.h"
-#include "StopRequest.h"
+#include "system/StopRequest.h"
 
 #include <iostream>
 

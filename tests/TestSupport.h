@@ -2,11 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-#include "ConversionRun.h"
-#include "ConvertedPreset.h"
-#include "ParameterDispatch.h"
-#include "PresetConversion.h"
-#include "SourcePreset.h"
+#include "run/ConversionRun.h"
+#include "presets/ConvertedPreset.h"
+#include "rules/ParameterDispatch.h"
+#include "rules/PresetConversion.h"
+#include "reading/SourcePreset.h"
 
 namespace zorta::test
 {

@@ -2,9 +2,9 @@
 
 #include "BinaryData.h"
 #include "BusyCursor.h"
-#include "ConversionRun.h"
-#include "OutputFolder.h"
-#include "PresetFileName.h"
+#include "run/ConversionRun.h"
+#include "folders/OutputFolder.h"
+#include "presets/PresetFileName.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
 #include "Texts.h"

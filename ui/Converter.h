@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "FailureHeading.h"
+#include "system/FailureHeading.h"
 
 class LibraryConversion;
 

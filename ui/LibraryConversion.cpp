@@ -1,7 +1,7 @@
 #include "LibraryConversion.h"
 
-#include "ConversionRun.h"
-#include "PresetFileName.h"
+#include "run/ConversionRun.h"
+#include "presets/PresetFileName.h"
 #include "Texts.h"
 
 LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, const juce::File& output)

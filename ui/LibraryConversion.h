@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "FailureHeading.h"
+#include "system/FailureHeading.h"
 
 #include <atomic>
 #include <vector>

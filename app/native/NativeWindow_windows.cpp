@@ -1,6 +1,6 @@
 #include "../NativeWindow.h"
 
-#include "native/WindowsHeaders.h"
+#include "system/native/NativeHeaders_windows.h"
 #include <dxgi.h>
 
 // The icon comes from the executable's resources, and the system applies the size

@@ -1,6 +1,6 @@
 #include "../CommandLineStart.h"
 
-#include "native/WindowsHeaders.h"
+#include "system/native/NativeHeaders_windows.h"
 #include <shellapi.h>
 
 #include <iostream>

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 
 #include "ConvertCommand.h"
-#include "PresetFolderWriter.h"
+#include "writing/PresetFolderWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 // at least 2^-40 (relative) away from every rounding midpoint, since the system's error
 // is below 2^-51; elsewhere from MPFR, rounded to 24 bits with the float's exponent range
 // and subnormals. C's special cases are written out here.
-#include "RoundedMath.h"
+#include "rules/RoundedMath.h"
 
 #include <mpfr.h>
 

@@ -1,6 +1,6 @@
 #include "../BusyCursor.h"
 
-#include "native/WindowsHeaders.h"
+#include "system/native/NativeHeaders_windows.h"
 
 void BusyCursor::show (juce::Component&, bool busy)
 {

@@ -1,0 +1,50 @@
+#include "reading/SourceText.h"
+#include "reading/MarkupCheck.h"
+#include "system/native/DeepPath_linux.h"
+#include "system/native/SystemError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorta
+{
+
+SourceText readSourceText (const juce::File& file)
+{
+    auto systemReason = [] { return SystemError::fail ((unsigned long) errno); };
+
+    // The framework's stream opens a pipe or a device and waits on it: a file swapped for
+    // a named pipe after it was listed would hang the run. Only a regular file is read,
+    // opened without waiting.
+    auto fd = DeepPath (file.getFullPathName().toRawUTF8()).open (O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? SourceText::invalid (notPresetFileMessage)
+                                                     : SourceText::refused (systemReason());
+
+    struct stat info;
+    SourceText read;
+
+    if (::fstat (fd, &info) != 0)
+        read = SourceText::refused (systemReason());
+    else if (! S_ISREG (info.st_mode))
+        read = SourceText::invalid (notPresetFileMessage);
+    else
+        read = readSourceBytes ([fd] (char* destination, int numBytes)
+                                {
+                                    ssize_t numRead;
+
+                                    do numRead = ::read (fd, destination, (size_t) numBytes);
+                                    while (numRead < 0 && errno == EINTR);
+
+                                    return (int) numRead;
+                                },
+                                (juce::int64) info.st_size, systemReason);
+
+    ::close (fd);
+    return read;
+}
+
+} // namespace zorta

@@ -1,0 +1,101 @@
+#include "rules/PresetConversion.h"
+
+#include "presets/ConvertedPreset.h"
+#include "rules/ParameterDispatch.h"
+#include "presets/PresetFileName.h"
+#include "reading/SourcePreset.h"
+
+#include <future>
+#include <system_error>
+
+namespace zorta
+{
+
+namespace
+{
+    using Programs = std::vector<std::unique_ptr<juce::XmlElement>>;
+
+    void convertRange (const Programs& programs, size_t begin, size_t end, ConvertedProgram* results)
+    {
+        for (auto i = begin; i < end; ++i)
+        {
+            if (programs[i] != nullptr)
+            {
+                results[i] = convertProgram (*programs[i]);
+            }
+            else
+            {
+                // The whole document was checked and parsed: each of its programs parses.
+                jassertfalse;
+                results[i].result = juce::Result::fail ("the program could not be read");
+            }
+        }
+    }
+}
+
+ConvertedProgram convertProgram (const juce::XmlElement& program)
+{
+    ConvertedProgram converted;
+    ConvertedPreset preset;
+    bool complete = true;
+
+    if (auto* parameters = findParameters (program))
+        complete = dispatchParameters (*parameters, preset);
+
+    appendParam (preset, "Gain", 0.0);
+    appendParam (preset, "DryWet", 33.0);
+
+    converted.fileName = presetFileName (getProgramName (program));
+
+    if (complete)
+        converted.text = presetText (preset);
+    else
+        converted.result = juce::Result::fail ("more than " + juce::String (maxParamsPerPreset) + " parameters");
+
+    return converted;
+}
+
+std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end)
+{
+    // Parsed on this thread only: the parser takes a lock for every name it reads, and
+    // two threads parsing at once spend more time waiting on it than parsing.
+    Programs programs;
+    programs.reserve (end - begin);
+
+    for (auto i = begin; i < end; ++i)
+        programs.push_back (source.parseProgram (i));
+
+    std::vector<ConvertedProgram> results (programs.size());
+
+    // A second thread costs more than a few programs take to convert.
+    constexpr size_t minProgramsToShare = 64;
+
+    if (programs.size() < minProgramsToShare || std::thread::hardware_concurrency() < 2)
+    {
+        convertRange (programs, 0, programs.size(), results.data());
+        return results;
+    }
+
+    // The programs are only read; each preset is built apart.
+    auto middle = programs.size() / 2;
+    std::future<void> second;
+
+    try
+    {
+        second = std::async (std::launch::async, convertRange, std::cref (programs), middle, programs.size(), results.data());
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the same work, on this one.
+        middle = programs.size();
+    }
+
+    convertRange (programs, 0, middle, results.data());
+
+    if (second.valid())
+        second.get();
+
+    return results;
+}
+
+} // namespace zorta

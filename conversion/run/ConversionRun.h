@@ -1,0 +1,161 @@
+#pragma once
+
+#include "system/FailureHeading.h"
+#include "system/FileIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorta
+{
+
+class PresetFolderWriter;
+
+/** One conversion of a set of old preset files: the inputs it chose, the output folder
+    of each, the writer it owns, and a result per file.
+
+    Everything is chosen before anything is written, so a preset written during the run
+    is never taken for an input, and a folder walk leaves out the output folder and
+    everything under it when it finds it among the subfolders (known by identity,
+    whatever path names it), so the presets of an earlier run into a folder inside the
+    library are never taken for inputs either. A folder the user names is walked as
+    named, even when it is the output folder. Inputs are known by what the system says a file is
+    (FileIdentity), not by their spelling: a file named twice (directly, through a link,
+    by its folder and by its name) is converted once, and no preset ever replaces an
+    input of the run, read or still to be read; such a preset is reported as not
+    written, with the reason.
+
+    The presets of all files share one writer, so one lock, one leftovers scan and one
+    sync per batch serve the whole run.
+*/
+class ConversionRun
+{
+public:
+    struct Options
+    {
+        /** Where the presets go (created, with its parents, on the first write). */
+        juce::File outputFolder;
+
+        /** Folders are walked into their subfolders; the presets of a file in subfolder
+            S go into subfolder S of the output folder.
+        */
+        bool recursive = false;
+
+        /** Read and convert everything, but write nothing and create no folder: the
+            presets that would be written are still reported.
+        */
+        bool dryRun = false;
+    };
+
+    explicit ConversionRun (const Options&);
+    ~ConversionRun();
+
+    /** What became of one input, or of a path that named none. */
+    struct FileResult
+    {
+        std::string path;           // as the system names it: raw bytes
+        juce::Result result;        // ok, or what to tell the user
+        FailureHeading heading;     // the heading it is shown under
+    };
+
+    /** Called for every preset once it is durably written, in program order, then file order. */
+    std::function<void (const juce::File& preset)> onPresetWritten;
+
+    /** Called once per input when its fate is known (which may be after later files
+        were read), and for every path that names no input; only failures are reported.
+    */
+    std::function<void (const FileResult&)> onFileFailed;
+
+    /** Asked before each folder of a walk and each step of programs: once it returns
+        true, the walk ends, no more programs are converted, and convertAll returns after
+        the presets already converted are written (their temporaries removed where they
+        fail) and reported.
+    */
+    std::function<bool()> shouldStop;
+
+    /** True when shouldStop ended the run before every input was converted. */
+    bool wasStopped() const noexcept            { return stopped; }
+
+    /** Called before each input is read, on the thread that converts: how many inputs
+        were read before it, of how many, so that a window can show how far the run is.
+    */
+    std::function<void (size_t numRead, size_t numInputs, const juce::File& file)> onFileStarted;
+
+    /** Adds what a path names: a file, converted whatever its name, or a folder, whose
+        files ending in .xml are converted, sorted by relative path. typed is the path
+        as the user gave it (raw bytes), checked as the system opens it: relative to the
+        working folder, and refused with the system's reason where the system refuses it.
+    */
+    void addPath (const std::string& typed);
+
+    /** Adds one file as it is, whatever it is: reading it tells what is wrong with it. */
+    void addFile (const juce::File& file);
+
+    /** Adds a folder as addPath does, with its presets (and, when recursive, its
+        subfolders') going into outputFolder instead of the options' output folder.
+    */
+    void addFolder (const juce::File& folder, const juce::File& outputFolder);
+
+    /** A file the window may convert: an existing file whose name ends in .xml. */
+    static bool isPresetFile (const juce::File&);
+
+    /** A folder (or a link to one) the window may convert as a library, asked the way
+        inputs are read: at any depth of path.
+    */
+    static bool isFolder (const juce::File&);
+
+    /** Converts every input in order. Returns true when every input was converted
+        completely and every preset written (false when stopped).
+    */
+    bool convertAll();
+
+    /** The inputs found so far. */
+    size_t getNumInputs() const noexcept                { return inputs.size(); }
+
+    /** The inputs read whose presets were written: at least one of them, or the file
+        held no program.
+    */
+    size_t getNumFilesConverted() const noexcept        { return numFilesConverted; }
+
+private:
+    struct Input
+    {
+        juce::File file;
+        juce::File outputFolder;
+        juce::String sortKey;
+        FileIdentity identity;
+    };
+
+    struct Pending;
+
+    void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
+    void addInput (Input);
+    std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
+    bool isOutputFolder (const juce::File& folder);
+    void convert (size_t index);
+    bool stopRequested();
+    juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
+    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
+    void finishFile (size_t index);
+
+    const Options options;
+    std::vector<Input> inputs;
+    std::set<FileIdentity> identities;      // of the files read, each once
+    std::set<FileIdentity> protectedFiles;  // those and the links that name them
+    std::vector<std::unique_ptr<Pending>> pending;
+    std::unique_ptr<PresetFolderWriter> writer;
+    std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
+    FileIdentity outputIdentity;            // once the output folder exists
+    bool allConverted = true, stopped = false;
+    size_t numFilesConverted = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (ConversionRun)
+};
+
+} // namespace zorta

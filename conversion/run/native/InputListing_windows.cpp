@@ -1,0 +1,73 @@
+#include "run/InputListing.h"
+
+#include "system/native/SystemError.h"
+#include "system/native/NativeHeaders_windows.h"
+#include "system/native/WindowsPaths_windows.h"
+
+namespace zorta::InputListing
+{
+
+// A typed path is resolved once, as Win32 resolves it; from then on everything is reached
+// through the "\\?\" form of that path, so that what is checked is what is read, and a
+// file named aux.xml is a file. Names come as UTF-16, which always convert.
+juce::Result kindOf (const std::string& typed, Kind& kind)
+{
+    kind = Kind::missing;
+    auto text = juce::String::fromUTF8 (typed.data(), (int) typed.size());
+    juce::String full;
+
+    if (auto resolved = WindowsPaths::fullPath (text, full); resolved.failed())
+        return resolved;
+
+    // A device named as one ("\\.\COM1") is never opened.
+    if (full.startsWith ("\\\\.\\"))
+    {
+        kind = Kind::other;
+        return juce::Result::ok();
+    }
+
+    auto found = WindowsPaths::attributesOf (full);
+
+    if (! found.exists)
+        return found.reached;
+
+    if (found.isFolder)
+    {
+        kind = found.isLink ? Kind::folderLink : Kind::folder;
+        return juce::Result::ok();
+    }
+
+    // "bank.xml\" names no file.
+    if (text.endsWithChar ('\\') || text.endsWithChar ('/'))
+        return SystemError::fail (ERROR_DIRECTORY);
+
+    kind = Kind::file;
+    return juce::Result::ok();
+}
+
+juce::Result resolve (const std::string& typed, juce::File& resolved)
+{
+    resolved = juce::File();
+    juce::String full;
+    auto result = WindowsPaths::fullPath (juce::String::fromUTF8 (typed.data(), (int) typed.size()), full);
+
+    if (result.wasOk())
+        resolved = juce::File (full);
+
+    return result;
+}
+
+juce::Result list (const juce::File& folder, std::vector<Entry>& entries)
+{
+    auto listed = WindowsPaths::listFolder (folder, [&] (const juce::String& name, bool isFolder, bool isLink)
+    {
+        entries.push_back ({ name.toStdString(), true, isFolder ? (isLink ? Kind::folderLink : Kind::folder) : Kind::file });
+    });
+
+    if (listed.failed())
+        return juce::Result::fail ("cannot read the folder: " + listed.getErrorMessage());
+
+    return juce::Result::ok();
+}
+
+} // namespace zorta::InputListing

@@ -1,0 +1,178 @@
+#include "system/native/WindowsPaths_windows.h"
+
+#include "system/native/SystemError.h"
+#include "system/native/NativeHeaders_windows.h"
+
+namespace zorta::WindowsPaths
+{
+
+namespace
+{
+    juce::Result win32FullPath (const juce::String& text, juce::String& result)
+    {
+        result = {};
+        auto* wide = text.toWideCharPointer();
+        auto size = GetFullPathNameW (wide, 0, nullptr, nullptr);
+        std::wstring full (size, L'\0');
+
+        if (size > 0)
+            size = GetFullPathNameW (wide, size, full.data(), nullptr);
+
+        if (size == 0 || size >= full.size())
+            return SystemError::fail (GetLastError());
+
+        full.resize (size);
+        result = juce::String (full.c_str());
+        return juce::Result::ok();
+    }
+
+    bool isDevicePath (const juce::String& path)
+    {
+        return path.startsWith ("\\\\.\\");
+    }
+}
+
+juce::Result fullPath (const juce::String& typed, juce::String& full)
+{
+    auto text = typed.replaceCharacter ('/', '\\');
+
+    if (text.startsWith ("\\\\?\\"))
+    {
+        full = text;
+        return juce::Result::ok();
+    }
+
+    auto resolved = win32FullPath (text, full);
+
+    if (resolved.failed())
+        return resolved;
+
+    // Win32 maps a last name that spells a device (aux.xml, CON) to the device itself.
+    // Here it is a file name: the folder is resolved with a stand-in name, and the name
+    // is put back trimmed as Win32 trims any other.
+    if (isDevicePath (full) && ! isDevicePath (text))
+    {
+        auto split = juce::jmax (text.lastIndexOfChar ('\\'), text.length() >= 2 && text[1] == ':' ? 1 : -1);
+        juce::String folder;
+        resolved = win32FullPath (text.substring (0, split + 1) + "_", folder);
+
+        full = resolved.failed() ? juce::String()
+                                 : folder.dropLastCharacters (1) + text.substring (split + 1).trimCharactersAtEnd (". ");
+    }
+
+    return resolved;
+}
+
+std::wstring extendedPath (const juce::String& fullPath)
+{
+    auto full = fullPath.replaceCharacter ('/', '\\');
+
+    if (full.startsWith ("\\\\?\\") || isDevicePath (full))
+        return full.toWideCharPointer();
+
+    if (full.startsWith ("\\\\"))
+        return (juce::String ("\\\\?\\UNC\\") + full.substring (2)).toWideCharPointer();
+
+    return (juce::String ("\\\\?\\") + full).toWideCharPointer();
+}
+
+Attributes attributesOf (const juce::String& fullPath)
+{
+    Attributes result;
+    auto attributes = GetFileAttributesW (extendedPath (fullPath).c_str());
+
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        result.reached = SystemError::fail (GetLastError());
+        return result;
+    }
+
+    result.exists = true;
+    result.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    result.isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return result;
+}
+
+juce::Result listFolder (const juce::File& folder,
+                         const std::function<void (const juce::String& name, bool isFolder, bool isLink)>& found)
+{
+    auto pattern = extendedPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + "*");
+    WIN32_FIND_DATAW entry;
+    auto search = FindFirstFileExW (pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                    nullptr, FIND_FIRST_EX_LARGE_FETCH);
+
+    if (search == INVALID_HANDLE_VALUE)
+    {
+        auto error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (SystemError::describe (error));
+    }
+
+    DWORD error = 0;
+
+    do
+    {
+        juce::String name (entry.cFileName);
+
+        if (name != "." && name != "..")
+            found (name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                   (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+    }
+    while (FindNextFileW (search, &entry));
+
+    error = GetLastError();
+    FindClose (search);
+
+    return error == ERROR_NO_MORE_FILES ? juce::Result::ok() : juce::Result::fail (SystemError::describe (error));
+}
+
+//==============================================================================
+InputFile::InputFile (const juce::File& file)
+{
+    auto h = CreateFileW (extendedPath (file.getFullPathName()).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        auto error = GetLastError();
+        openResult = juce::Result::fail (SystemError::describe (error));
+
+        // A folder is refused with "access denied": it is no file, not a file kept from us.
+        auto attributes = GetFileAttributesW (extendedPath (file.getFullPathName()).c_str());
+        notAFile = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME
+                    || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        return;
+    }
+
+    LARGE_INTEGER length;
+
+    // A file on a disk only: a pipe or a device would be waited on.
+    if (GetFileType (h) != FILE_TYPE_DISK || ! GetFileSizeEx (h, &length))
+    {
+        openResult = juce::Result::fail ("not a regular file");
+        notAFile = true;
+        CloseHandle (h);
+        return;
+    }
+
+    handle = h;
+    size = (juce::int64) length.QuadPart;
+}
+
+InputFile::~InputFile()
+{
+    if (handle != nullptr)
+        CloseHandle ((HANDLE) handle);
+}
+
+int InputFile::read (char* destination, int numBytes)
+{
+    DWORD numRead = 0;
+
+    if (! ReadFile ((HANDLE) handle, destination, (DWORD) numBytes, &numRead, nullptr))
+        return -1;
+
+    return (int) numRead;
+}
+
+} // namespace zorta::WindowsPaths

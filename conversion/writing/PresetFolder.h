@@ -1,0 +1,114 @@
+#pragma once
+
+#include "system/FileIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <vector>
+
+namespace zorta
+{
+
+/** The system's calls that PresetFolderWriter makes in one output folder, each done the
+    safe way on that system: names are plain names inside the folder, files are created
+    exclusively and never through a link, and the folder is held open (or by its path on
+    Windows) while this object lives.
+
+    One implementation per system (native/PresetFolder_linux.cpp,
+    native/PresetFolder_windows.cpp), chosen by the build.
+*/
+class PresetFolder
+{
+public:
+    explicit PresetFolder (const juce::File& folder);
+
+    /** Releases the lock (its file goes with it) and closes the folder. */
+    ~PresetFolder();
+
+    const juce::File& getFolder() const noexcept    { return folder; }
+
+    /** Opens the folder, creating it and its missing parents. */
+    juce::Result open();
+
+    /** Why a lock could not be taken, where the caller acts on it. */
+    enum class LockFailure
+    {
+        none,
+        nameTaken,      // a file of that name exists, or was taken over before it was locked
+        systemReason    // the system refused: the message says why
+    };
+
+    /** Creates the lock file lockName exclusively and holds it while this object lives.
+        On a failure, failure says whether another name may succeed.
+    */
+    juce::Result lock (const juce::String& lockName, LockFailure& failure);
+
+    /** False when the file system cannot lock: the lock file exists, but cannot tell a
+        live writer from a dead one.
+    */
+    bool holdsLock() const noexcept                 { return lockHeld; }
+
+    /** The names in the folder that start with prefix, as the system spells them. */
+    std::vector<std::string> listNames (const std::string& prefix);
+
+    /** When the writer that made lockName is gone (its lock can be taken, or there is no
+        lock file), removes its temporaries and then its lock file; otherwise nothing.
+    */
+    void removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries);
+
+    /** Creates the temporary name exclusively with these bytes. On failure nothing of it
+        is left behind.
+    */
+    juce::Result writeTemporary (const juce::String& name, const void* data, size_t numBytes);
+
+    /** A temporary of a batch, with what became of it. */
+    struct Temporary
+    {
+        PresetFolder* folder;
+        juce::String name;
+        juce::Result result = juce::Result::ok();
+    };
+
+    /** Makes the bytes of every temporary of a batch durable (the batch may span folders);
+        a temporary whose result is set to a failure must not be moved into place.
+    */
+    static void syncTemporaries (std::vector<Temporary>& batch);
+
+    /** Moves temporary over target (replacing a file of that name). On failure the
+        temporary is removed.
+    */
+    juce::Result moveOver (const juce::String& temporary, const juce::String& target);
+
+    /** Removes a file of the folder, if it is there. */
+    void remove (const juce::String& name);
+
+    /** Makes the folder's entries durable: the renames done so far. */
+    juce::Result syncFolder();
+
+    /** What the system says the folder's entry name is (a link itself, not what it names,
+        as a move over it replaces the link); unknown when there is none.
+    */
+    FileIdentity identityOf (const juce::String& name);
+
+    /** This process's id, to tell writers apart. */
+    static int processId();
+
+    /** How many folders may be open at once (each holds the folder and its lock) with
+        room left for the inputs and the streams, at most upTo.
+    */
+    static size_t maxOpenAtOnce (size_t upTo);
+
+    static constexpr const char* folderInTheWay = "a folder of that name is in the way";
+
+private:
+    struct Native;
+
+    const juce::File folder;
+    bool lockHeld = false;
+    std::unique_ptr<Native> native;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFolder)
+};
+
+} // namespace zorta

@@ -1,0 +1,387 @@
+#include "writing/PresetFolderWriter.h"
+
+#include "presets/PresetFileName.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+// The framework's FileOutputStream opens an existing file and appends to it (and so
+// follows a link planted at its name), and its flush() syncs every file on its own.
+// Presets are written here instead, through PresetFolder: temporaries created
+// exclusively, one sync per batch where the system has one.
+
+namespace zorta
+{
+
+namespace
+{
+    /** The writer's own part of a temporary or lock name, or empty for other names.
+        Temporaries are PREFIX TOKEN "-" NUMBER ".tmp", locks PREFIX TOKEN ".lock", and
+        a token is two groups of hexadecimal digits joined by "-".
+    */
+    std::string tokenOf (const std::string& name, bool& isLock)
+    {
+        const std::string prefix (PresetFolderWriter::writerFilePrefix);
+
+        if (name.compare (0, prefix.size(), prefix) != 0)
+            return {};
+
+        auto rest = name.substr (prefix.size());
+        std::string token;
+
+        if (rest.size() > 5 && rest.compare (rest.size() - 5, 5, ".lock") == 0)
+        {
+            isLock = true;
+            token = rest.substr (0, rest.size() - 5);
+        }
+        else if (rest.size() > 4 && rest.compare (rest.size() - 4, 4, ".tmp") == 0)
+        {
+            isLock = false;
+            rest = rest.substr (0, rest.size() - 4);
+            auto dash = rest.rfind ('-');
+
+            if (dash == std::string::npos || dash + 1 == rest.size()
+                 || rest.find_first_not_of ("0123456789", dash + 1) != std::string::npos)
+                return {};
+
+            token = rest.substr (0, dash);
+        }
+        else
+        {
+            return {};
+        }
+
+        auto dash = token.find ('-');
+
+        if (dash == std::string::npos || dash == 0 || dash + 1 == token.size()
+             || token.find_first_not_of ("0123456789abcdef-") != std::string::npos
+             || token.find ('-', dash + 1) != std::string::npos)
+            return {};
+
+        return token;
+    }
+
+    juce::String newToken()
+    {
+        juce::Random random;
+        random.setSeedRandomly();
+
+        return juce::String::toHexString (PresetFolder::processId()) + "-" + juce::String::toHexString (random.nextInt());
+    }
+
+    juce::String lockNameOf (const juce::String& token)
+    {
+        return PresetFolderWriter::writerFilePrefix + token + ".lock";
+    }
+}
+
+//==============================================================================
+struct PresetFolderWriter::Folder
+{
+    explicit Folder (const juce::File& f) : folder (f) {}
+
+    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers)
+    {
+        auto result = folder.open();
+
+        if (result.failed())
+            return result;
+
+        // Another writer may take a new lock for a dead writer's before it is locked
+        // (and remove it): then another name is tried.
+        auto failure = PresetFolder::LockFailure::none;
+
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            token = newToken();
+            result = folder.lock (lockNameOf (token), failure);
+
+            if (failure != PresetFolder::LockFailure::nameTaken)
+                break;
+        }
+
+        if (failure == PresetFolder::LockFailure::nameTaken)
+            return juce::Result::fail ("the folder could not be locked");
+
+        if (result.wasOk() && folder.holdsLock() && clearLeftovers)
+            removeLeftovers (protectedFiles);
+
+        return result;
+    }
+
+    void removeLeftovers (const std::set<FileIdentity>& protectedFiles)
+    {
+        // Every other writer's token seen, with the temporaries named after it. An input
+        // of the run is never taken for one, whatever it is called.
+        std::map<std::string, std::vector<std::string>> temporaries;
+        std::set<std::string> kept;
+        const auto own = token.toStdString();
+
+        for (auto& name : folder.listNames (writerFilePrefix))
+        {
+            bool isLock = false;
+            auto t = tokenOf (name, isLock);
+
+            if (t.empty() || t == own)
+                continue;
+
+            if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
+            {
+                if (isLock)
+                    kept.insert (t);
+
+                continue;
+            }
+
+            auto& list = temporaries[t];
+
+            if (! isLock)
+                list.push_back (name);
+        }
+
+        for (auto& [t, names] : temporaries)
+            if (kept.count (t) == 0)
+                folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
+    }
+
+    PresetFolder folder;
+    juce::Result opened = juce::Result::fail ("not opened");
+    bool triedToOpen = false, renamed = false;
+    juce::String token;
+    juce::uint64 lastUse = 0;
+    size_t inBatch = 0;     // temporaries of the batch being filled
+};
+
+/** A preset of the batch being filled: its temporary, or why it has none. */
+struct PresetFolderWriter::Written
+{
+    Folder* folder;
+    juce::String temporaryName, fileName;
+    juce::Result result;
+    int owner;
+};
+
+//==============================================================================
+PresetFolderWriter::PresetFolderWriter()
+    : thread ([this] { run(); })
+{
+}
+
+PresetFolderWriter::~PresetFolderWriter()
+{
+    finish();
+
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        quitting = true;
+    }
+
+    changed.notify_all();
+    thread.join();
+
+    // The locks go last, with the folders: while they exist, nobody takes our
+    // temporaries for leftovers.
+}
+
+void PresetFolderWriter::add (const juce::File& folder, const juce::String& fileName, juce::MemoryBlock text, int owner)
+{
+    {
+        std::unique_lock<std::mutex> guard (lock);
+
+        // At most a batch, or maxQueuedBytes of text, waits for the writer besides what
+        // it writes.
+        changed.wait (guard, [this] { return queued.empty() || (queued.size() < batchSize && queuedBytes < maxQueuedBytes); });
+
+        queuedBytes += text.getSize();
+        queued.push_back ({ folder, fileName, std::move (text), owner });
+        ++numAdded;
+
+        if (queued.size() == 1)
+            changed.notify_all();
+    }
+
+    deliver();
+}
+
+void PresetFolderWriter::finish()
+{
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        finishing = true;
+        changed.notify_all();
+        changed.wait (guard, [this] { return numDone == numAdded; });
+        finishing = false;
+    }
+
+    deliver();
+}
+
+void PresetFolderWriter::deliver()
+{
+    std::vector<Outcome> ready;
+
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        ready.swap (outcomes);
+    }
+
+    if (onOutcome != nullptr)
+        for (auto& outcome : ready)
+            onOutcome (outcome);
+}
+
+//==============================================================================
+void PresetFolderWriter::run()
+{
+    for (;;)
+    {
+        std::deque<Queued> taken;
+        bool commit = false;
+
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return ! queued.empty() || (finishing && ! batch.empty()) || quitting; });
+
+            if (quitting && queued.empty() && batch.empty())
+                return;
+
+            taken.swap (queued);
+            queuedBytes = 0;
+            commit = finishing && taken.empty();
+            changed.notify_all();
+        }
+
+        for (auto& q : taken)
+            write (q);
+
+        if (commit)
+            commitBatch();
+    }
+}
+
+PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
+{
+    // Each open folder holds two descriptors (the folder and its lock). A library of
+    // thousands of subfolders must not run out of them: once too many are open, the one
+    // used longest ago is closed, the batch first finished early when it holds one of
+    // its temporaries. A library's files come folder by folder, with the files of the
+    // folders above in between (k001.xml beside k001/), which stay in use and open.
+    static const auto maxOpen = PresetFolder::maxOpenAtOnce (maxOpenFolders);
+    const auto key = path.getFullPathName();
+
+    if (folders.size() >= maxOpen && folders.count (key) == 0)
+    {
+        auto oldest = std::min_element (folders.begin(), folders.end(), [] (auto& a, auto& b)
+        {
+            return a.second->lastUse < b.second->lastUse;
+        });
+
+        if (oldest->second->inBatch > 0)
+            commitBatch();
+
+        folders.erase (oldest);
+    }
+
+    auto& folder = folders[key];
+
+    if (folder == nullptr)
+        folder = std::make_unique<Folder> (path);
+
+    folder->lastUse = ++uses;
+
+    if (! folder->triedToOpen)
+    {
+        // A folder opened again is locked again, but its leftovers were removed already.
+        folder->triedToOpen = true;
+        folder->opened = folder->open (protectedFiles, cleared.insert (key).second);
+    }
+
+    return *folder;
+}
+
+void PresetFolderWriter::write (Queued& q)
+{
+    auto& folder = folderFor (q.folder);
+    auto temporaryName = writerFilePrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    auto result = folder.opened;
+
+    if (result.wasOk())
+        result = folder.folder.writeTemporary (temporaryName, q.text.getData(), q.text.getSize());
+
+    q.text.reset();
+    batch.push_back ({ &folder, result.wasOk() ? temporaryName : juce::String(), q.fileName, result, q.owner });
+    ++folder.inBatch;
+
+    if (batch.size() >= batchSize)
+        commitBatch();
+}
+
+void PresetFolderWriter::commitBatch()
+{
+    // No preset replaces a file before its bytes are on disk.
+    std::vector<PresetFolder::Temporary> temporaries;
+
+    for (auto& w : batch)
+        if (w.temporaryName.isNotEmpty())
+            temporaries.push_back ({ &w.folder->folder, w.temporaryName });
+
+    PresetFolder::syncTemporaries (temporaries);
+
+    size_t next = 0;
+
+    for (auto& w : batch)
+    {
+        if (w.temporaryName.isEmpty())
+            continue;
+
+        w.result = temporaries[next++].result;
+        auto& folder = w.folder->folder;
+
+        // Compared right before the move: whatever path named an input, this name may
+        // have become one since the run began.
+        if (w.result.wasOk() && ! protectedFiles.empty() && protectedFiles.count (folder.identityOf (w.fileName)) > 0)
+            w.result = juce::Result::fail (protectedReason);
+
+        if (w.result.wasOk())
+            w.result = folder.moveOver (w.temporaryName, w.fileName);
+        else
+            folder.remove (w.temporaryName);
+
+        w.folder->renamed = w.folder->renamed || w.result.wasOk();
+    }
+
+    // The folders' new entries must be on disk too before the presets count as written.
+    std::map<Folder*, juce::Result> folderSynced;
+
+    for (auto& w : batch)
+    {
+        if (w.result.wasOk() && w.folder->renamed)
+        {
+            folderSynced.emplace (w.folder, w.folder->folder.syncFolder());
+            w.folder->renamed = false;
+        }
+
+        if (w.result.wasOk())
+            w.result = folderSynced.at (w.folder);
+    }
+
+    std::vector<Outcome> done;
+    done.reserve (batch.size());
+
+    for (auto& w : batch)
+        done.push_back ({ childFileOf (w.folder->folder.getFolder(), w.fileName),
+                          w.result, w.owner });
+
+    for (auto& w : batch)
+        w.folder->inBatch = 0;
+
+    batch.clear();
+
+    std::lock_guard<std::mutex> guard (lock);
+    outcomes.insert (outcomes.end(), std::make_move_iterator (done.begin()), std::make_move_iterator (done.end()));
+    numDone += done.size();
+    changed.notify_all();
+}
+
+} // namespace zorta

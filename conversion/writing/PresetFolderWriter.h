@@ -1,0 +1,130 @@
+#pragma once
+
+#include "writing/PresetFolder.h"
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace zorta
+{
+
+/** Writes the presets of a run into their output folders, safely, in batches, on a
+    thread of its own so that the disk works while the caller converts.
+
+    Each text goes to a temporary file of this writer's own, created new (never an
+    existing file, never through a link); a batch of them (from any number of files and
+    folders) is made durable with one sync, then moved over its target in the order
+    added (so a later preset of the same name wins), and each folder that received one
+    is synced. An existing file is only ever replaced by a complete new one, and a
+    preset counts as written only once it is on disk.
+
+    Each output folder is opened, locked and cleared of dead writers' leftovers when its
+    first preset arrives, and kept open while it is in use: it is cleared once per run,
+    and opened again only when more folders are in use at once than descriptors allow. Several writers, in this or other processes, may
+    write into one folder at once: temporaries left by a writer that was killed are
+    removed by the next writer into the same folder; those of a writer that is still
+    running are never touched.
+
+    The caller queues at most about two batches ahead of the disk, and at most about
+    twice maxQueuedBytes of text, so memory stays bounded whatever the size of the run
+    and of its presets.
+*/
+class PresetFolderWriter
+{
+public:
+    PresetFolderWriter();
+
+    /** Writes what is still queued and reports it. */
+    ~PresetFolderWriter();
+
+    /** What became of one preset. */
+    struct Outcome
+    {
+        juce::File preset;
+        juce::Result result;    // ok once the preset is durably in place
+        int owner;              // as given to add
+    };
+
+    /** Called for every preset added, in the order added, on the thread that calls add
+        and finish (never on the writer's own).
+    */
+    std::function<void (const Outcome&)> onOutcome;
+
+    /** Files that no preset may replace, whatever their path: a preset whose target is
+        one of them (checked right before the move) fails with protectedReason. Set
+        before the first add.
+    */
+    std::set<FileIdentity> protectedFiles;
+
+    /** Queues the complete text of folder/fileName (a plain name, no separators); the
+        folder (with its missing parents) is created when its first preset is written.
+    */
+    void add (const juce::File& folder, const juce::String& fileName, juce::MemoryBlock text, int owner);
+
+    /** Returns once every preset added is written or has failed, and has been reported. */
+    void finish();
+
+    /** Output folders held open at once (each holds two descriptors), at the most: fewer
+        where the system's limit on open files is low. Half a batch, so that a batch
+        fills across the many small subfolders of a library under the usual limit.
+    */
+    static constexpr size_t maxOpenFolders = 512;
+
+    /** Presets written per sync: bounds the temporaries that exist at once. */
+    static constexpr size_t batchSize = 1024;
+
+    /** Text waiting for the writer besides what it writes (at least one preset). */
+    static constexpr size_t maxQueuedBytes = 8 * 1024 * 1024;
+
+    /** Every file a writer makes (temporaries and lock) starts with this; users never see it. */
+    static constexpr const char* writerFilePrefix = ".zorta-convert-";
+
+    static constexpr const char* protectedReason = "a file this run converts has that name, and an input is never replaced";
+
+private:
+    struct Queued
+    {
+        juce::File folder;
+        juce::String fileName;
+        juce::MemoryBlock text;
+        int owner;
+    };
+
+    struct Folder;
+    struct Written;
+
+    void run();
+    void write (Queued&);
+    void commitBatch();
+    Folder& folderFor (const juce::File&);
+    void deliver();
+
+    // Shared with the writer's thread, under lock.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Queued> queued;
+    std::vector<Outcome> outcomes;
+    size_t numAdded = 0, numDone = 0, queuedBytes = 0;
+    bool finishing = false, quitting = false;
+
+    // The writer's thread only.
+    std::map<juce::String, std::unique_ptr<Folder>> folders;
+    std::vector<Written> batch;
+    juce::String token;
+    juce::uint64 counter = 0, uses = 0;
+    std::set<juce::String> cleared;     // folders whose leftovers were removed
+
+    std::thread thread;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFolderWriter)
+};
+
+} // namespace zorta

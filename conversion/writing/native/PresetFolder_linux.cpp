@@ -1,0 +1,388 @@
+#include "writing/PresetFolder.h"
+#include "system/native/DeepPath_linux.h"
+#include "system/native/FileIdentityOf_linux.h"
+#include "system/native/SystemError.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorta
+{
+
+namespace
+{
+    juce::String systemError (int error)
+    {
+        return SystemError::describe ((unsigned long) error);
+    }
+
+    juce::Result failure (int error)
+    {
+        return SystemError::fail ((unsigned long) error);
+    }
+
+    /** Opens a folder deeper than PATH_MAX into fd, creating it and its missing parents
+        one name at a time from the root, as the system would walk the path: each step
+        costs the same however deep, where opening each missing parent by its path would
+        walk the whole path again for every one of them.
+    */
+    juce::Result openDeepFolder (const std::string& path, int& fd)
+    {
+        fd = ::open ("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::string reached;
+
+        for (size_t begin = 1, end; fd >= 0 && begin < path.size(); begin = end + 1)
+        {
+            end = juce::jmin (path.find ('/', begin), path.size());
+            auto name = path.substr (begin, end - begin);
+
+            if (name.empty())
+                continue;
+
+            reached += "/" + name;
+            auto next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+            if (next < 0 && errno == ENOENT)
+            {
+                if (::mkdirat (fd, name.c_str(), 0777) != 0 && errno != EEXIST)
+                {
+                    auto error = errno;
+                    ::close (fd);
+                    fd = -1;
+                    return juce::Result::fail ("cannot create the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
+                }
+
+                next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            }
+
+            if (next < 0)
+            {
+                auto error = errno;
+                struct stat info;
+                bool notAFolder = error == ENOTDIR && ::fstatat (fd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
+                ::close (fd);
+                fd = -1;
+
+                return juce::Result::fail (notAFolder ? "\"" + juce::String::fromUTF8 (reached.c_str()) + "\" is not a folder"
+                                                      : "cannot open the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
+            }
+
+            ::close (fd);
+            fd = next;
+        }
+
+        return fd >= 0 ? juce::Result::ok() : failure (errno);
+    }
+
+    /** Opens a folder into fd, creating it and its missing parents. */
+    juce::Result openFolder (const juce::File& folder, int& fd)
+    {
+        auto path = folder.getFullPathName();
+        auto* raw = path.toRawUTF8();
+        fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (fd >= 0)
+            return juce::Result::ok();
+
+        if (path.getNumBytesAsUTF8() >= PATH_MAX)
+            return openDeepFolder (raw, fd);
+
+        auto error = errno;
+        auto parent = folder.getParentDirectory();
+
+        if (error == ENOENT && parent != folder)
+        {
+            int parentFd = -1;
+            auto opened = openFolder (parent, parentFd);
+
+            if (opened.failed())
+                return opened;
+
+            ::close (parentFd);
+
+            if (DeepPath (raw).mkdir (0777) != 0 && errno != EEXIST)
+                return juce::Result::fail ("cannot create the folder \"" + path + "\": " + systemError (errno));
+
+            fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+            if (fd >= 0)
+                return juce::Result::ok();
+
+            error = errno;
+        }
+
+        if (error == ENOTDIR || error == EEXIST)
+        {
+            struct stat info;
+
+            if (DeepPath (raw).stat (info) == 0 && ! S_ISDIR (info.st_mode))
+                return juce::Result::fail ("\"" + path + "\" is not a folder");
+
+            if (parent != folder)
+                return openFolder (parent, fd);
+        }
+
+        return juce::Result::fail ("cannot open the folder \"" + path + "\": " + systemError (error));
+    }
+
+    int writeAll (int fd, const void* data, size_t numBytes)
+    {
+        auto* bytes = static_cast<const char*> (data);
+
+        while (numBytes > 0)
+        {
+            auto written = ::write (fd, bytes, numBytes);
+
+            if (written < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return errno;
+            }
+
+            bytes += written;
+            numBytes -= (size_t) written;
+        }
+
+        return 0;
+    }
+}
+
+struct PresetFolder::Native
+{
+    int folderFd = -1, lockFd = -1;
+    juce::String lockName;
+};
+
+//==============================================================================
+PresetFolder::PresetFolder (const juce::File& f) : folder (f), native (std::make_unique<Native>()) {}
+
+PresetFolder::~PresetFolder()
+{
+    if (native->lockFd >= 0)
+    {
+        ::unlinkat (native->folderFd, native->lockName.toRawUTF8(), 0);
+        ::close (native->lockFd);
+    }
+
+    if (native->folderFd >= 0)
+        ::close (native->folderFd);
+}
+
+int PresetFolder::processId()
+{
+    return (int) ::getpid();
+}
+
+size_t PresetFolder::maxOpenAtOnce (size_t upTo)
+{
+    // The descriptor limit a user may have lowered: two per folder, and a reserve for
+    // the files being read, the streams and the framework.
+    constexpr rlim_t reserve = 32;
+    struct rlimit limit;
+
+    if (::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return upTo;
+
+    auto fitting = limit.rlim_cur > reserve + 2 ? (size_t) ((limit.rlim_cur - reserve) / 2) : (size_t) 1;
+    return juce::jlimit ((size_t) 1, upTo, fitting);
+}
+
+juce::Result PresetFolder::open()
+{
+    int fd = -1;
+    auto opened = openFolder (folder, fd);
+
+    if (opened.wasOk())
+        native->folderFd = fd;
+
+    return opened;
+}
+
+juce::Result PresetFolder::lock (const juce::String& lockName, LockFailure& lockFailure)
+{
+    lockFailure = LockFailure::systemReason;
+    auto* name = lockName.toRawUTF8();
+    int fd = ::openat (native->folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+    if (fd < 0)
+    {
+        auto error = errno;
+
+        if (error == EEXIST)
+            lockFailure = LockFailure::nameTaken;
+
+        return failure (error);
+    }
+
+    auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+
+    // Between creating and locking, another writer may have taken the lock file for
+    // a dead writer's and removed it: then the caller starts again under another name.
+    struct stat held, named;
+    bool stillOurs = ::fstat (fd, &held) == 0
+                       && ::fstatat (native->folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+                       && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+
+    // A file system without locks: write all the same, but without telling live
+    // writers from dead ones, remove no one's temporaries.
+    bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
+
+    if (stillOurs && (lockError == 0 || lockingUnsupported))
+    {
+        native->lockFd = fd;
+        native->lockName = lockName;
+        lockHeld = (lockError == 0);
+        lockFailure = LockFailure::none;
+        return juce::Result::ok();
+    }
+
+    if (stillOurs)
+        ::unlinkat (native->folderFd, name, 0);
+
+    ::close (fd);
+    lockFailure = LockFailure::nameTaken;
+    return juce::Result::fail ("the lock file \"" + lockName + "\" is another writer's");
+}
+
+std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
+{
+    std::vector<std::string> names;
+    auto listFd = ::dup (native->folderFd);
+    auto* dir = listFd >= 0 ? ::fdopendir (listFd) : nullptr;
+
+    if (dir == nullptr)
+    {
+        if (listFd >= 0)
+            ::close (listFd);
+
+        return names;
+    }
+
+    while (auto* entry = ::readdir (dir))
+        if (std::strncmp (entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            names.emplace_back (entry->d_name);
+
+    ::closedir (dir);
+    return names;
+}
+
+void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
+{
+    int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+
+    if (fd < 0 && errno != ENOENT)
+        return;
+
+    // A writer holds its lock while it lives; one that can be taken belonged to a
+    // writer that is gone. A temporary without any lock file is a leftover too:
+    // writers make the lock before their first temporary and remove it last.
+    if (fd >= 0 && ::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close (fd);
+        return;
+    }
+
+    for (auto& name : temporaries)
+        ::unlinkat (native->folderFd, name.c_str(), 0);
+
+    if (fd >= 0)
+    {
+        ::unlinkat (native->folderFd, lockName.toRawUTF8(), 0);
+        ::close (fd);
+    }
+}
+
+juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
+{
+    auto* raw = name.toRawUTF8();
+    int fd = ::openat (native->folderFd, raw, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+
+    if (fd < 0)
+        return failure (errno);
+
+    auto error = writeAll (fd, data, numBytes);
+
+    if (::close (fd) != 0 && error == 0)
+        error = errno;
+
+    if (error != 0)
+    {
+        ::unlinkat (native->folderFd, raw, 0);
+        return failure (error);
+    }
+
+    return juce::Result::ok();
+}
+
+void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
+{
+    // One sync per file system for the whole batch: no preset replaces a file before its
+    // bytes are on disk.
+    std::map<dev_t, juce::Result> synced;
+
+    for (auto& t : batch)
+    {
+        struct stat info;
+        auto fd = t.folder->native->folderFd;
+
+        if (::fstat (fd, &info) != 0)
+        {
+            t.result = failure (errno);
+            continue;
+        }
+
+        auto done = synced.find (info.st_dev);
+
+        if (done == synced.end())
+            done = synced.emplace (info.st_dev, ::syncfs (fd) == 0 ? juce::Result::ok() : failure (errno)).first;
+
+        t.result = done->second;
+    }
+}
+
+juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+{
+    auto fd = native->folderFd;
+
+    if (::renameat (fd, temporary.toRawUTF8(), fd, target.toRawUTF8()) == 0)
+        return juce::Result::ok();
+
+    auto error = errno;
+    ::unlinkat (fd, temporary.toRawUTF8(), 0);
+
+    return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
+                                                                                       : systemError (error));
+}
+
+void PresetFolder::remove (const juce::String& name)
+{
+    ::unlinkat (native->folderFd, name.toRawUTF8(), 0);
+}
+
+juce::Result PresetFolder::syncFolder()
+{
+    return ::fsync (native->folderFd) == 0 ? juce::Result::ok() : failure (errno);
+}
+
+FileIdentity PresetFolder::identityOf (const juce::String& name)
+{
+    struct stat info;
+
+    // The entry itself: a move over a link replaces the link, not what it names.
+    if (::fstatat (native->folderFd, name.toRawUTF8(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+
+    return zorta::identityOf (info);
+}
+
+} // namespace zorta

@@ -1,0 +1,104 @@
+#include "reading/SourceNumber.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorta;
+using namespace zorta::test;
+
+TEST (SourceValue, ReadsTheFirstAttributeLikeTheFrameworkDoes)
+{
+    struct Case { const char* attributes; float expected; };
+
+    const Case cases[] = {
+        { "v=\"0.5\"",                0.5f },
+        { "anyName=\"0.25\"",         0.25f },
+        { "a=\"0.75\" b=\"0.1\"",     0.75f },   // first in document order
+        { "",                         0.0f },    // no attribute
+        { "v=\"\"",                   0.0f },
+        { "v=\"abc\"",                0.0f },
+        { "v=\"  \t0.5\"",            0.5f },    // leading white space skipped
+        { "v=\"+0.5\"",               0.5f },
+        { "v=\"-0.125\"",             -0.125f },
+        { "v=\"2.5e-1\"",             0.25f },
+        { "v=\"0.5 dB\"",             0.5f },    // trailing text ignored
+        { "v=\"0.5.7\"",              0.5f },
+        { "v=\"1e39\"",               std::numeric_limits<float>::infinity() },   // beyond single precision
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        auto element = parseSourceText (juce::String ("<p ") + c.attributes + "/>");
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (readSourceValue (*element), c.expected);
+    }
+
+    EXPECT_TRUE (std::isinf (readSourceValue (*parseSourceText ("<p v=\"-INF\"/>"))));
+    EXPECT_TRUE (std::isnan (readSourceValue (*parseSourceText ("<p v=\"nan\"/>"))));
+}
+
+TEST (SourceValue, NumbersAreReadExactly)
+{
+    const struct { const char* text; double expected; } cases[] = {
+        { "0.5",                               0.5 },
+        { "0.1",                               0.1 },
+        { "0.30000000000000004",               0.30000000000000004 },
+        { "0.00000000000000000001e20",         1.0 },          // digits past the 18th count
+        { "123456789012345678901234567890",    1.2345678901234568e29 },
+        { "1e2147483648",                      std::numeric_limits<double>::infinity() },
+        { "1e-2147483649",                     0.0 },
+        { "1e99999999999999999999",            std::numeric_limits<double>::infinity() },
+        { "-1e400",                            -std::numeric_limits<double>::infinity() },
+        { "0.0001e-400",                       0.0 },
+        { "12345e-400",                        0.0 },
+        { "4.9e-324",                          4.9e-324 },
+        { ".5",                                0.5 },
+        { "5.",                                5.0 },
+        { "1e",                                1.0 },          // an exponent needs digits
+        { "1e+",                               1.0 },
+        { "2E-1x",                             0.2 },
+        { "  \t+7",                            7.0 },
+        { ".",                                 0.0 },
+        { "-",                                 0.0 },
+        { "0x10",                              0.0 },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (readSourceNumber (c.text), c.expected) << c.text;
+
+    // Only ASCII white space comes before a number, on every system: white space beyond
+    // ASCII (which Windows's C library counts and Linux's does not) begins no number.
+    EXPECT_EQ (readSourceNumber (" \t\n\v\f\r0.75"), 0.75);
+
+    for (auto space : { 0xa0, 0x1680, 0x2003, 0x2028, 0x202f, 0x3000, 0x85 })
+        EXPECT_EQ (readSourceNumber (juce::String::charToString ((juce::juce_wchar) space) + "0.75"), 0.0) << space;
+
+    EXPECT_EQ (convertParameters (juce::String::fromUTF8 ("<EQBass v=\"\xc2\xa0" "0.75\"/>")), juce::StringArray ({ "LBoost=-24.0" }));
+
+    // Out of range by the number of digits rather than by the exponent.
+    const auto manyDigits = juce::String ("1") + juce::String::repeatedString ("0", 400);
+    EXPECT_EQ (readSourceNumber (manyDigits), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (readSourceNumber (manyDigits + "e-5"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (readSourceNumber ("-" + manyDigits + ".5"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ (readSourceNumber ("0." + juce::String::repeatedString ("0", 400) + "1"), 0.0);
+    EXPECT_EQ (readSourceNumber ("0." + juce::String::repeatedString ("0", 400) + "1e500"), 1e99);
+
+    EXPECT_TRUE (std::signbit (readSourceNumber ("-0")));
+    EXPECT_TRUE (std::signbit (readSourceNumber ("-0.0e5")));
+    EXPECT_TRUE (std::isnan (readSourceNumber ("-NaN")));
+    EXPECT_EQ (readSourceNumber ("-Infinity"), -std::numeric_limits<double>::infinity());
+
+   #if ! JUCE_MINGW
+    // Every number with at most 17 significant digits reads as the framework reads it
+    // (with MinGW the framework's own reading is the inexact one).
+    juce::Random random (42);
+
+    for (int n = 0; n < 20000; ++n)
+    {
+        auto value = random.nextDouble() * std::pow (10.0, random.nextInt ({ -8, 8 }));
+        auto text = juce::String (value, random.nextInt ({ 1, 17 }));
+        EXPECT_EQ (readSourceNumber (text), text.getDoubleValue()) << text;
+    }
+   #endif
+}
