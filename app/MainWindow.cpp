@@ -16,6 +16,11 @@ MainWindow::MainWindow (const juce::String& name)
     setResizeLimits (510, 340, 1020, 680);
     centreWithSize (getWidth(), getHeight());
 
+    // A second copy's window beside the first's, not over it.
+    if (auto place = NativeWindow::takeWindowPlace(); place > 0)
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getBounds()))
+            setTopLeftPosition (placeForCopy (getBounds(), place, display->userArea).getPosition());
+
     NativeWindow::setIcon (*this);
     setVisible (true);
 
@@ -29,6 +34,15 @@ MainWindow::~MainWindow()
 {
     stopTimer();
     cancelPendingUpdate();
+}
+
+juce::Rectangle<int> MainWindow::placeForCopy (juce::Rectangle<int> centred, int place, juce::Rectangle<int> area)
+{
+    // How many steps fit between the centred window and the area's bottom right.
+    auto fitting = 1 + juce::jmin (area.getRight() - centred.getRight(), area.getBottom() - centred.getBottom()) / copyStep;
+    auto steps = fitting > 0 ? place % fitting : 0;
+
+    return centred.translated (steps * copyStep, steps * copyStep);
 }
 
 void MainWindow::closeButtonPressed()

@@ -16,6 +16,16 @@ public:
     void closeButtonPressed() override;
     void resized() override;
 
+    /** Where the window of the copy at place goes (0 for the first copy running) when
+        the first copy's is centred at centred: each a step down and right of the one
+        before, so none covers another's title bar, and back to centred where the next
+        step would leave the screen's area.
+    */
+    static juce::Rectangle<int> placeForCopy (juce::Rectangle<int> centred, int place, juce::Rectangle<int> area);
+
+    /** Pixels between the windows of two copies, across and down. */
+    static constexpr int copyStep = 40;
+
 private:
     void handleAsyncUpdate() override;
     void timerCallback() override;

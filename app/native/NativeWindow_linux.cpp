@@ -2,6 +2,11 @@
 
 #include "BinaryData.h"
 
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 void NativeWindow::setIcon (juce::DocumentWindow& window)
 {
     // No executable resources here to carry the icon.
@@ -20,4 +25,47 @@ juce::Result NativeWindow::checkDisplay()
         return juce::Result::fail ("no display was found");
 
     return juce::Result::ok();
+}
+
+int NativeWindow::takeWindowPlace()
+{
+    // A name in the abstract socket space is held for as long as its socket is open, by
+    // this process alone, and freed when it ends however it ends; no file is left.
+    static const int place = []
+    {
+        for (int i = 0; i < maxPlaces - 1; ++i)
+        {
+            auto fd = socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+            if (fd < 0)
+                return 0;
+
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            auto name = "zorta-preset-converter-window-" + juce::String ((int) getuid()) + "-" + juce::String (i);
+            name.copyToUTF8 (address.sun_path + 1, sizeof (address.sun_path) - 1);
+            auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + (size_t) name.getNumBytesAsUTF8());
+
+            if (bind (fd, reinterpret_cast<sockaddr*> (&address), length) == 0)
+                return i;   // kept open until the process ends
+
+            close (fd);
+        }
+
+        return maxPlaces - 1;
+    }();
+
+    return place;
+}
+
+void NativeWindow::prepareEnvironment()
+{
+    // Where the desktop publishes no XSETTINGS, the framework asks gsettings for the
+    // display's scale and the theme at start. Without a runtime folder the settings
+    // store then makes ~/.cache/dconf (and a missing home folder with it): there it
+    // reads the defaults from memory instead.
+    auto* runtime = getenv ("XDG_RUNTIME_DIR");
+
+    if (runtime == nullptr || runtime[0] != '/' || ! juce::File (juce::String::fromUTF8 (runtime)).isDirectory())
+        setenv ("GSETTINGS_BACKEND", "memory", 0);
 }

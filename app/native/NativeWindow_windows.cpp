@@ -27,3 +27,33 @@ juce::Result NativeWindow::checkDisplay()
     factory->Release();
     return juce::Result::ok();
 }
+
+int NativeWindow::takeWindowPlace()
+{
+    // A named mutex of this session is held until the process ends, however it ends.
+    static const int place = []
+    {
+        for (int i = 0; i < maxPlaces - 1; ++i)
+        {
+            auto name = "Local\\ZortaPresetConverter window " + juce::String (i);
+            auto handle = CreateMutexW (nullptr, FALSE, name.toWideCharPointer());
+
+            if (handle == nullptr)
+                return 0;
+
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return i;   // kept open until the process ends
+
+            CloseHandle (handle);
+        }
+
+        return maxPlaces - 1;
+    }();
+
+    return place;
+}
+
+void NativeWindow::prepareEnvironment()
+{
+    // The framework reads the system's settings without writing anything.
+}
