@@ -7,6 +7,7 @@
 #include "presets/PresetFileName.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
+#include "SummaryBox.h"
 #include "Texts.h"
 
 #include <iostream>
@@ -65,6 +66,7 @@ namespace
 //==============================================================================
 Converter::Converter()
     : requestInfoBox (NativePanel::showInfoBox),
+      requestSummaryBox (zorta::SummaryBox::show),
       showBusy ([this] (bool busy) { BusyCursor::show (*this, busy); })
 {
     addAndMakeVisible (locateButton);
@@ -361,12 +363,14 @@ void Converter::updateLibraryProgress()
 
     stopTimer();
     library->waitUntilDone();
+    auto title = library->getTitle();
     auto summary = library->describe();
+    auto everything = library->describeAll();
     library.reset();
 
     locateButton.setEnabled (true);
     repaint (getProgressArea());
     NativePanel::paintPendingNow (*this);
-    requestInfoBox (Texts::libraryTitle, summary);
+    requestSummaryBox (title, summary, everything);
 }
 

@@ -61,6 +61,11 @@ public:
     */
     std::function<void (const juce::String& title, const juce::String& message)> requestInfoBox;
 
+    /** Requests the box that sums up a folder's conversion: firstView is shown first,
+        everything on request. Replaceable for tests, as requestInfoBox is.
+    */
+    std::function<void (const juce::String& title, const juce::String& firstView, const juce::String& everything)> requestSummaryBox;
+
     /** Called with true before the files of a drop or a choice are converted, and with
         false once they are. Replaceable for tests; by default it shows the busy cursor.
     */
