@@ -12,10 +12,11 @@ enum class FailureHeading
 {
     none,               // the system's own reason, alone: "Permission denied"
     invalidFile,        // the file is no preset file of the old plug-in
-    presetsNotWritten   // the file was converted, but presets could not be written
+    presetsNotWritten,  // the file was converted, but presets could not be written
+    notConverted        // left alone for the converter's own reason, given alone
 };
 
-/** The heading's text: empty, "Invalid file" or "Presets not written". */
+/** The heading's text: "Invalid file", "Presets not written", or empty (none, notConverted). */
 juce::String getHeadingText (FailureHeading);
 
 /** A failure in one line, as the command line reports it: "Invalid file: ...", or the
