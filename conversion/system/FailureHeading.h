@@ -11,6 +11,7 @@ namespace zorta
 enum class FailureHeading
 {
     none,               // the system's own reason, alone: "Permission denied"
+    leftOut,            // left out by the run, and the message alone says why
     invalidFile,        // the file is no preset file of the old plug-in
     presetsNotWritten   // the file was converted, but presets could not be written
 };
