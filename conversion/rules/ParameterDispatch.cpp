@@ -214,7 +214,7 @@ namespace
             if (++paramCount > maxParamsPerPreset)
                 return;
 
-            appendParam (preset, parameter.id, (double) parameter.formula (readSourceValue (element)));
+            preset.appendParam (parameter.id, (double) parameter.formula (readSourceValue (element)));
         }
 
         const juce::XmlElement& parameters;
