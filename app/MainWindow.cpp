@@ -24,6 +24,10 @@ MainWindow::MainWindow (const juce::String& name)
     NativeWindow::setIcon (*this);
     setVisible (true);
 
+    // The keyboard works from the start: the window takes the focus, and its button.
+    toFront (true);
+    focusButton();
+
     // The native frame's size is only known once the window manager has framed the
     // window, after the start size was fitted without it.
     if (NativeWindow::fitsSizeAfterWindowManager())
@@ -43,6 +47,24 @@ juce::Rectangle<int> MainWindow::placeForCopy (juce::Rectangle<int> centred, int
     auto steps = fitting > 0 ? place % fitting : 0;
 
     return centred.translated (steps * copyStep, steps * copyStep);
+}
+
+void MainWindow::focusButton()
+{
+    if (auto* content = dynamic_cast<MainComponent*> (getContentComponent()))
+        content->getConverter().focusLocateButton();
+}
+
+void MainWindow::activeWindowStatusChanged()
+{
+    DocumentWindow::activeWindowStatusChanged();
+
+    // The system may give the window the focus only once it has shown it: the button
+    // takes it then, unless something in the window has it already.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (isActiveWindow() && (focused == nullptr || focused == this))
+        focusButton();
 }
 
 void MainWindow::closeButtonPressed()

@@ -15,6 +15,7 @@ public:
 
     void closeButtonPressed() override;
     void resized() override;
+    void activeWindowStatusChanged() override;
 
     /** Where the window of the copy at place goes (0 for the first copy running) when
         the first copy's is centred at centred: each a step down and right of the one
@@ -28,6 +29,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void focusButton();
     void timerCallback() override;
 
     int framePolls = 0;

@@ -45,7 +45,9 @@ Converter::Converter()
     locateButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff808080));
     locateButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
     locateButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff000000));
-    locateButton.onClick = [this] { browseForFile(); };
+    locateButton.onClick = [this] { showLocateMenu(); };
+    locateButton.setLookAndFeel (&look);
+    locateButton.setWantsKeyboardFocus (true);
 
     setUpLabel (*this, titleLabel, Texts::title, juce::Font (22.0f, juce::Font::plain));
     setUpLabel (*this, dropLabel, Texts::dropHere, italic (22.0f));

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "FileFailure.h"
+#include "FocusRingLook.h"
 
 namespace zorta
 {
@@ -38,6 +39,22 @@ public:
     //==============================================================================
     /** Opens the open dialog; the chosen file is converted when it closes. */
     void browseForFile();
+
+    /** What the button does: a choice between the open dialog for preset files
+        (browseForFile) and one for a folder of presets (browseForFolder).
+    */
+    void showLocateMenu();
+
+    /** Opens the system's dialog for a folder; the folder chosen converts as a dropped
+        folder does.
+    */
+    void browseForFolder();
+
+    /** What browseForFolder does with the dialog's result (an empty File when cancelled). */
+    void convertChosenFolder (const juce::File& folder);
+
+    /** Gives the button the keyboard focus, as the window opens. */
+    void focusLocateButton();
 
     /** The open dialog's completion handler. */
     void fileChosen (const juce::FileChooser& fileChooser);
@@ -94,6 +111,7 @@ private:
     void timerCallback() override;
     void paintProgress (juce::Graphics&);
 
+    FocusRingLook look;
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
     std::unique_ptr<juce::FileChooser> chooser;

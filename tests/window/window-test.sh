@@ -94,12 +94,23 @@ measure()
 ratio_holds() { [ $(( (2 * FW - 3 * FH) < 0 ? (3 * FH - 2 * FW) : (2 * FW - 3 * FH) )) -le 3 ]; }
 within_limits() { [ "$FW" -ge 510 ] && [ "$FH" -ge 339 ] && [ "$FW" -le 1020 ] && [ "$FH" -le 681 ]; }
 
-click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, its centre by default
+windows_of_app() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+
+# Clicks the button, then an item of the menu it opens below itself: 1 for preset files,
+# 2 for a folder.
+click_locate()   # click_locate [ITEM]
 {
+    local before
     measure
+    before=$(windows_of_app)
     # The button's centre: (205 + 50, 210 + 12) at a 510 pixel wide panel, scaled.
-    local bx=$((255 * W / 510)) by=$((${1:-222} * W / 510))
+    local bx=$((255 * W / 510)) by=$((222 * W / 510))
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
+    wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --pid $app_pid 2>/dev/null | wc -l) -gt $before ]" \
+        || { echo "the button's menu did not open"; return 1; }
+    # The items run down from the button's bottom edge (210 + 24), about 22 pixels each,
+    # in the menu's own font size whatever the window's.
+    xdotool mousemove --window "$wid" "$bx" $((234 * W / 510 + 14 + 22 * (${1:-1} - 1))) click 1
 }
 
 # Presses Return in an open dialog until it is gone: a file chooser's completion may take
@@ -162,6 +173,50 @@ for step in $(seq 1 10); do xdotool mousemove_relative --sync -- 25 -3; done
 xdotool mouseup 3 keyup alt
 wait_until 10 settled "$before"
 check $? "dragging with the mouse resizes the window from $before to ${FW}x${FH}, keeping the ratio"
+
+#------------------------------------------------------------------------------
+echo "== the keyboard from the start"
+# No click first: the button has the focus as the window opens, with a ring drawn.
+import -window "$wid" "$shots/focus-ring.png"
+measure
+# The ring: bluish pixels among the first few of the button's left edge (the white face
+# and the dark window around it have none).
+convert "$shots/focus-ring.png" -crop "6x1+$((205 * W / 510 - 1))+$((222 * W / 510))" txt:- > "$work/ring.txt" 2>/dev/null
+ring=$(awk -F'[(),]' 'NR > 1 && $5 + 0 > 150 && $3 + 0 < 120 { n++ } END { print n + 0 }' "$work/ring.txt")
+[ "$ring" -gt 0 ]
+check $? "the button draws a focus ring ($ring blue pixels at its left edge)"
+xdotool key Return
+wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --pid $app_pid 2>/dev/null | wc -l) -gt 1 ]"
+check $? "Return on the button opens its menu"
+xdotool key Return
+wait_until 15 has_visible '^Choose an xml-file to convert...$'
+check $? "Return on the menu's first item opens the dialog for preset files"
+dialog=$(visible '^Choose an xml-file to convert...$')
+[ -n "$dialog" ] && xdotool windowactivate --sync "$dialog" 2>/dev/null && xdotool key Escape
+wait_until 10 no_visible '^Choose an xml-file to convert...$'
+check $? "Escape cancels the dialog"
+mkdir -p "$work/Keyboard Library/Sub"
+cp "$work/room.xml" "$work/Keyboard Library/Sub/room.xml"
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key space
+wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --pid $app_pid 2>/dev/null | wc -l) -gt 1 ]"
+check $? "Space on the button opens its menu too"
+xdotool key Down Return
+wait_until 15 has_visible '^Choose a folder of presets to convert...$'
+check $? "the menu's second item opens the dialog for a folder"
+dialog=$(visible '^Choose a folder of presets to convert...$')
+if [ -n "$dialog" ]; then
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    xdotool key ctrl+l
+    xdotool type --delay 20 "$work/Keyboard Library"
+    return_until_gone "$dialog"
+fi
+wait_until 30 test -f "$converted/Keyboard Library/Sub/Room.xml"
+check $? "the chosen folder converts as a dropped folder does"
+wait_until 15 has_visible '^Folder converted$'
+check $? "and is summed up in one box"
+answer_box "Folder converted" Return
+check $? "Return closes the summary"
 
 #------------------------------------------------------------------------------
 echo "== locate presets ... with the open dialog"
@@ -353,6 +408,10 @@ first_wid=$wid; first_pid=$app_pid
 start_app
 [ "$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | wc -l)" -eq 2 ]
 check $? "a second start opens a second window"
+first_at=$(xdotool getwindowgeometry "$first_wid" | grep Position)
+second_at=$(xdotool getwindowgeometry "$wid" | grep Position)
+[ -n "$first_at" ] && [ "$first_at" != "$second_at" ]
+check $? "the second window opens beside the first, not over it ($first_at; $second_at)"
 for w in "$first_wid" "$wid"; do wmctrl -i -c "$w"; done
 await_exit "$first_pid"; s1=$status
 await_exit "$app_pid"; s2=$status
