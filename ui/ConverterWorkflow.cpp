@@ -24,7 +24,7 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
         return false;
 
     for (auto& path : files)
-        if (juce::File (path).hasFileExtension (".xml") || ConversionRun::isFolder (juce::File (path)))
+        if (auto file = NativePanel::droppedFile (path); file.hasFileExtension (".xml") || ConversionRun::isFolder (file))
             return true;
 
     return false;
@@ -42,7 +42,7 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
     // A folder whose name ends in .xml is no library: such a drop is skipped, as before.
     for (auto& path : files)
     {
-        if (juce::File file (path); path.isNotEmpty() && ConversionRun::isPresetFile (file))
+        if (auto file = NativePanel::droppedFile (path); path.isNotEmpty() && ConversionRun::isPresetFile (file))
             toConvert.add (file);
         else if (path.isNotEmpty() && ConversionRun::isFolder (file) && ! file.hasFileExtension (".xml"))
         {
@@ -126,6 +126,18 @@ void Converter::convertChosenFolder (const juce::File& folder)
         return;
 
     filesDropped (juce::StringArray (folder.getFullPathName()), 0, 0);
+}
+
+bool Converter::keyPressed (const juce::KeyPress& key)
+{
+    // The framework's buttons take Return only; the button passes Space on to the panel.
+    if (key == juce::KeyPress::spaceKey && locateButton.hasKeyboardFocus (false) && locateButton.isEnabled())
+    {
+        locateButton.triggerClick();
+        return true;
+    }
+
+    return false;
 }
 
 void Converter::focusLocateButton()

@@ -94,7 +94,9 @@ measure()
 ratio_holds() { [ $(( (2 * FW - 3 * FH) < 0 ? (3 * FH - 2 * FW) : (2 * FW - 3 * FH) )) -le 3 ]; }
 within_limits() { [ "$FW" -ge 510 ] && [ "$FH" -ge 339 ] && [ "$FW" -le 1020 ] && [ "$FH" -le 681 ]; }
 
-windows_of_app() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+# Every window shown: the button's menu carries neither a name nor the program's id.
+shown_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+menu_opened() { [ "$(shown_windows)" -gt "$1" ]; }
 
 # Clicks the button, then an item of the menu it opens below itself: 1 for preset files,
 # 2 for a folder.
@@ -102,12 +104,11 @@ click_locate()   # click_locate [ITEM]
 {
     local before
     measure
-    before=$(windows_of_app)
+    before=$(shown_windows)
     # The button's centre: (205 + 50, 210 + 12) at a 510 pixel wide panel, scaled.
     local bx=$((255 * W / 510)) by=$((222 * W / 510))
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
-    wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --pid $app_pid 2>/dev/null | wc -l) -gt $before ]" \
-        || { echo "the button's menu did not open"; return 1; }
+    wait_until 10 menu_opened "$before" || { echo "the button's menu did not open"; return 1; }
     # The items run down from the button's bottom edge (210 + 24), about 22 pixels each,
     # in the menu's own font size whatever the window's.
     xdotool mousemove --window "$wid" "$bx" $((234 * W / 510 + 14 + 22 * (${1:-1} - 1))) click 1
@@ -185,8 +186,9 @@ convert "$shots/focus-ring.png" -crop "6x1+$((205 * W / 510 - 1))+$((222 * W / 5
 ring=$(awk -F'[(),]' 'NR > 1 && $5 + 0 > 150 && $3 + 0 < 120 { n++ } END { print n + 0 }' "$work/ring.txt")
 [ "$ring" -gt 0 ]
 check $? "the button draws a focus ring ($ring blue pixels at its left edge)"
+before=$(shown_windows)
 xdotool key Return
-wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --pid $app_pid 2>/dev/null | wc -l) -gt 1 ]"
+wait_until 10 menu_opened "$before"
 check $? "Return on the button opens its menu"
 xdotool key Return
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
@@ -198,8 +200,9 @@ check $? "Escape cancels the dialog"
 mkdir -p "$work/Keyboard Library/Sub"
 cp "$work/room.xml" "$work/Keyboard Library/Sub/room.xml"
 xdotool windowactivate --sync "$wid" 2>/dev/null
+before=$(shown_windows)
 xdotool key space
-wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --pid $app_pid 2>/dev/null | wc -l) -gt 1 ]"
+wait_until 10 menu_opened "$before"
 check $? "Space on the button opens its menu too"
 xdotool key Down Return
 wait_until 15 has_visible '^Choose a folder of presets to convert...$'
