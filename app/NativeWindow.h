@@ -24,7 +24,7 @@ namespace NativeWindow
     bool fitsSizeAfterWindowManager();
 
     /** Which window place this copy of the program holds among the copies running for
-        this user: 0 in the first, 1 in the next that starts while the first runs, and so
+        this user (on Linux, on this display): 0 in the first, 1 in the next that starts while the first runs, and so
         on, up to maxPlaces - 1 (then every later copy shares the last). Taken on the
         first call and held until the process ends; a copy that ends frees its place.
     */

@@ -45,7 +45,7 @@ Converter::Converter()
     locateButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff808080));
     locateButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
     locateButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff000000));
-    locateButton.onClick = [this] { showLocateMenu(); };
+    locateButton.onClick = [this] { browseForFile(); };
     locateButton.setLookAndFeel (&look);
     locateButton.setWantsKeyboardFocus (true);
 

@@ -43,19 +43,6 @@ public:
     /** Opens the open dialog; the chosen file is converted when it closes. */
     void browseForFile();
 
-    /** What the button does: a choice between the open dialog for preset files
-        (browseForFile) and one for a folder of presets (browseForFolder).
-    */
-    void showLocateMenu();
-
-    /** Opens the system's dialog for a folder; the folder chosen converts as a dropped
-        folder does.
-    */
-    void browseForFolder();
-
-    /** What browseForFolder does with the dialog's result (an empty File when cancelled). */
-    void convertChosenFolder (const juce::File& folder);
-
     /** Gives the button the keyboard focus, as the window opens. */
     void focusLocateButton();
 

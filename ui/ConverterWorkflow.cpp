@@ -82,52 +82,6 @@ void Converter::browseForFile()
                           [this] (const juce::FileChooser& fc) { fileChosen (fc); });
 }
 
-void Converter::showLocateMenu()
-{
-    enum { files = 1, folder };
-
-    juce::PopupMenu menu;
-    menu.addItem (files, Texts::chooseFiles);
-    menu.addItem (folder, Texts::chooseFolder);
-
-    // Below the button, its first item ready for Return.
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&locateButton)
-                                                  .withMinimumWidth (locateButton.getWidth())
-                                                  .withInitiallySelectedItem (files),
-                        [safe = juce::Component::SafePointer<Converter> (this)] (int chosen)
-                        {
-                            if (safe == nullptr)
-                                return;
-
-                            if (chosen == files)
-                                safe->browseForFile();
-                            else if (chosen == folder)
-                                safe->browseForFolder();
-                        });
-}
-
-void Converter::browseForFolder()
-{
-    if (library != nullptr)
-        return;
-
-    chooser = std::make_unique<juce::FileChooser> (Texts::folderChooserTitle,
-                                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                   "*", true, false, nullptr);
-
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [this] (const juce::FileChooser& fc) { convertChosenFolder (fc.getResult()); });
-}
-
-void Converter::convertChosenFolder (const juce::File& folder)
-{
-    // Cancelled (an empty File) or gone meanwhile: nothing to do.
-    if (folder == juce::File() || ! ConversionRun::isFolder (folder))
-        return;
-
-    filesDropped (juce::StringArray (folder.getFullPathName()), 0, 0);
-}
-
 bool Converter::keyPressed (const juce::KeyPress& key)
 {
     // The framework's buttons take Return only; the button passes Space on to the panel.

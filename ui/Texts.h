@@ -14,11 +14,6 @@ namespace Texts
     // The open dialog.
     constexpr const char* chooserTitle = "Choose an xml-file to convert...";
 
-    // The button's menu, and the dialog for a folder.
-    constexpr const char* chooseFiles  = "Preset files ...";
-    constexpr const char* chooseFolder = "A folder of presets ...";
-    constexpr const char* folderChooserTitle = "Choose a folder of presets to convert...";
-
     // The boxes.
     constexpr const char* acceptedTitle   = "File accepted";
     constexpr const char* acceptedMessage = "Do you want to convert now?";

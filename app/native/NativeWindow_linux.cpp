@@ -42,9 +42,13 @@ int NativeWindow::takeWindowPlace()
 
             sockaddr_un address {};
             address.sun_family = AF_UNIX;
-            auto name = "zorta-preset-converter-window-" + juce::String ((int) getuid()) + "-" + juce::String (i);
+            // Per user and display: windows on two displays never lie over each other.
+            auto* display = getenv ("DISPLAY");
+            auto name = "zorta-preset-converter-window-" + juce::String ((int) getuid()) + "-"
+                          + juce::String::fromUTF8 (display != nullptr ? display : "") + "-" + juce::String (i);
             name.copyToUTF8 (address.sun_path + 1, sizeof (address.sun_path) - 1);
-            auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + (size_t) name.getNumBytesAsUTF8());
+            auto bytes = juce::jmin ((size_t) name.getNumBytesAsUTF8(), sizeof (address.sun_path) - 2);
+            auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + bytes);
 
             if (bind (fd, reinterpret_cast<sockaddr*> (&address), length) == 0)
                 return i;   // kept open until the process ends

@@ -94,24 +94,12 @@ measure()
 ratio_holds() { [ $(( (2 * FW - 3 * FH) < 0 ? (3 * FH - 2 * FW) : (2 * FW - 3 * FH) )) -le 3 ]; }
 within_limits() { [ "$FW" -ge 510 ] && [ "$FH" -ge 339 ] && [ "$FW" -le 1020 ] && [ "$FH" -le 681 ]; }
 
-# Every window shown: the button's menu carries neither a name nor the program's id.
-shown_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
-menu_opened() { [ "$(shown_windows)" -gt "$1" ]; }
-
-# Clicks the button, then an item of the menu it opens below itself: 1 for preset files,
-# 2 for a folder.
-click_locate()   # click_locate [ITEM]
+click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, its centre by default
 {
-    local before
     measure
-    before=$(shown_windows)
     # The button's centre: (205 + 50, 210 + 12) at a 510 pixel wide panel, scaled.
-    local bx=$((255 * W / 510)) by=$((222 * W / 510))
+    local bx=$((255 * W / 510)) by=$((${1:-222} * W / 510))
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
-    wait_until 10 menu_opened "$before" || { echo "the button's menu did not open"; return 1; }
-    # The items run down from the button's bottom edge (210 + 24), about 22 pixels each,
-    # in the menu's own font size whatever the window's.
-    xdotool mousemove --window "$wid" "$bx" $((234 * W / 510 + 14 + 22 * (${1:-1} - 1))) click 1
 }
 
 # Presses Return in an open dialog until it is gone: a file chooser's completion may take
@@ -186,40 +174,16 @@ convert "$shots/focus-ring.png" -crop "6x1+$((205 * W / 510 - 1))+$((222 * W / 5
 ring=$(awk -F'[(),]' 'NR > 1 && $5 + 0 > 150 && $3 + 0 < 120 { n++ } END { print n + 0 }' "$work/ring.txt")
 [ "$ring" -gt 0 ]
 check $? "the button draws a focus ring ($ring blue pixels at its left edge)"
-before=$(shown_windows)
-xdotool key Return
-wait_until 10 menu_opened "$before"
-check $? "Return on the button opens its menu"
-xdotool key Return
-wait_until 15 has_visible '^Choose an xml-file to convert...$'
-check $? "Return on the menu's first item opens the dialog for preset files"
-dialog=$(visible '^Choose an xml-file to convert...$')
-[ -n "$dialog" ] && xdotool windowactivate --sync "$dialog" 2>/dev/null && xdotool key Escape
-wait_until 10 no_visible '^Choose an xml-file to convert...$'
-check $? "Escape cancels the dialog"
-mkdir -p "$work/Keyboard Library/Sub"
-cp "$work/room.xml" "$work/Keyboard Library/Sub/room.xml"
-xdotool windowactivate --sync "$wid" 2>/dev/null
-before=$(shown_windows)
-xdotool key space
-wait_until 10 menu_opened "$before"
-check $? "Space on the button opens its menu too"
-xdotool key Down Return
-wait_until 15 has_visible '^Choose a folder of presets to convert...$'
-check $? "the menu's second item opens the dialog for a folder"
-dialog=$(visible '^Choose a folder of presets to convert...$')
-if [ -n "$dialog" ]; then
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    xdotool key ctrl+l
-    xdotool type --delay 20 "$work/Keyboard Library"
-    return_until_gone "$dialog"
-fi
-wait_until 30 test -f "$converted/Keyboard Library/Sub/Room.xml"
-check $? "the chosen folder converts as a dropped folder does"
-wait_until 15 has_visible '^Folder converted$'
-check $? "and is summed up in one box"
-answer_box "Folder converted" Return
-check $? "Return closes the summary"
+for key in Return space; do
+    xdotool windowactivate --sync "$wid" 2>/dev/null
+    xdotool key "$key"
+    wait_until 15 has_visible '^Choose an xml-file to convert...$'
+    check $? "$key on the button, with no click first, opens the dialog"
+    dialog=$(visible '^Choose an xml-file to convert...$')
+    [ -n "$dialog" ] && xdotool windowactivate --sync "$dialog" 2>/dev/null && xdotool key Escape
+    wait_until 10 no_visible '^Choose an xml-file to convert...$'
+    check $? "Escape cancels the dialog"
+done
 
 #------------------------------------------------------------------------------
 echo "== locate presets ... with the open dialog"

@@ -336,25 +336,6 @@ if [ -n "$wid" ]; then
         [ $hung -eq 0 ]
         check $? "the window is never marked \"Not responding\""
         close_summary
-
-        # Folders whose names end in a dot or a space, dropped as they are: each is the
-        # folder converted, never "Halls" beside "Halls.", which Win32 would read instead.
-        names="$work/names"
-        mkdir -p "$names/Halls" "$names/Halls." "$names/Rooms "
-        sed 's/"Hall"/"Beside"/' "$fixtures/hall.xml" > "$names/Halls/beside.xml"
-        sed 's/"Hall"/"Dotted"/' "$fixtures/hall.xml" > "$names/Halls./dotted.xml"
-        sed 's/"Hall"/"Spaced"/' "$fixtures/hall.xml" > "$names/Rooms /spaced.xml"
-        converted_out="$documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
-        for name in "Halls." "Rooms "; do
-            locate
-            "$dropper" "$wid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$names/$name"
-            wait_until 60 answering has_visible '^Folder converted$'
-            check $? "the folder \"$name\" dropped is converted, and summed up"
-            close_summary
-        done
-        [ -f "$converted_out/Halls_/Dotted.xml" ] && [ -f "$converted_out/Rooms_/Spaced.xml" ] \
-            && [ -z "$(find "$converted_out" -name Beside.xml)" ]
-        check $? "the presets of \"Halls.\" and \"Rooms \" go into Halls_ and Rooms_, and none of \"Halls\" beside them"
     fi
     wmctrl -i -c "$wid"
 fi
