@@ -103,6 +103,14 @@ void LibraryConversion::run()
     {
         failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
                               r.result, r.heading });
+
+        // A file rejected as it was read is done with, not cut short.
+        if (failures.back().file == lastFile && ! fileRead)
+        {
+            programsInFile = 0;
+            programsConverted = 0;
+            fileRead = true;
+        }
     };
 
     conversion.onPresetWritten = [this] (const juce::File&) { ++presetsWritten; };
@@ -145,8 +153,7 @@ void LibraryConversion::run()
 
     // Every file begun is done once the run returns, its presets written, unless the
     // run stopped before the last one was read or all its programs converted.
-    stopped = conversion.wasStopped();
-    bool lastCut = stopped && started > 0 && ! (fileRead && programsConverted == programsInFile);
+    bool lastCut = conversion.wasStopped() && started > 0 && ! (fileRead && programsConverted == programsInFile);
     filesRead = lastCut ? started - 1 : started;
 
     if (! lastCut)

@@ -91,7 +91,7 @@ private:
     std::vector<FileFailure> failures;
     size_t filesConverted = 0;
 
-    std::atomic<bool> listing { true }, done { false }, stopped { false };
+    std::atomic<bool> listing { true }, done { false };
     std::atomic<size_t> filesRead { 0 }, filesFound { 0 }, presetsWritten { 0 };
     std::atomic<size_t> programsConverted { 0 }, programsInFile { 0 };
     std::atomic<bool> fileRead { false };   // the file being read was read and checked

@@ -447,30 +447,38 @@ bank_of()   # bank_of PROGRAMS FILE
 }
 bank_of 100000 "$shm/bank.xml"
 measure
-"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/bank.xml"
-bank_writing() { [ "$(find "$lconverted" -maxdepth 1 -name '.zorta-convert-*.lock' | wc -l)" -gt 0 ]; }
-wait_until 20 bank_writing
-check $? "the bank is being written"
 
 # The window's answer: from the pointer moving onto the button to the button drawn lit.
 bx=$((205 * W / 510)); by=$((210 * W / 510)); bw=$((100 * W / 510)); bh=$((24 * W / 510))
 button_shot() { import -window "$wid" -crop "${bw}x${bh}+${bx}+${by}" +repage "$1" 2>/dev/null; }
 differs() { ! compare -metric AE "$1" "$2" /dev/null 2>/dev/null; }
 off_settled() { button_shot "$shm/off.png" && button_shot "$shm/off2.png" && ! differs "$shm/off.png" "$shm/off2.png"; }
-answers=()
-for try in 1 2 3 4 5; do
-    xdotool mousemove --window "$wid" $((W / 2)) $((H - 10))
-    wait_until 5 off_settled
-    start=$(date +%s%N)
-    xdotool mousemove --window "$wid" $((bx + bw / 2)) $((by + bh / 2))
-    lit=""
-    for _ in $(seq 1 100); do
-        button_shot "$shm/on.png"
-        if differs "$shm/off.png" "$shm/on.png"; then lit=$(( ($(date +%s%N) - start) / 1000000 )); break; fi
+answer_times()   # answer_times WHILE...: sets answers, up to five times, as long as WHILE holds
+{
+    local start lit
+    answers=()
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$wid" $((W / 2)) $((H - 10))
+        wait_until 5 off_settled
+        start=$(date +%s%N)
+        xdotool mousemove --window "$wid" $((bx + bw / 2)) $((by + bh / 2))
+        lit=""
+        for _ in $(seq 1 100); do
+            button_shot "$shm/on.png"
+            if differs "$shm/off.png" "$shm/on.png"; then lit=$(( ($(date +%s%N) - start) / 1000000 )); break; fi
+        done
+        "$@" || break
+        answers+=("${lit:-none}")
     done
-    bank_writing || break
-    answers+=("${lit:-none}")
-done
+}
+answer_times true
+echo "answer times of the idle window (ms, pointer to repaint, screenshots included): ${answers[*]}"
+
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/bank.xml"
+bank_writing() { [ "$(find "$lconverted" -maxdepth 1 -name '.zorta-convert-*.lock' | wc -l)" -gt 0 ]; }
+wait_until 20 bank_writing
+check $? "the bank is being written"
+answer_times bank_writing
 import -window "$wid" "$shots/bank-progress.png"
 echo "answer times while the bank converts (ms, pointer to repaint, screenshots included): ${answers[*]}"
 slowest=$(printf '%s\n' "${answers[@]}" | sort -n | tail -n 1)
