@@ -48,7 +48,7 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
                                   juce::Result::fail ("its presets would share the output folder \""
                                                         + childFileOf (outputFolder, presetFolderName (path.getFileName())).getFullPathName()
                                                         + "\" with another dropped folder's: not converted"),
-                                  FailureHeading::notConverted });
+                                  FailureHeading::leftOut });
         else
             dropped.push_back ({ path, target });
     }

@@ -10,7 +10,7 @@ juce::String getHeadingText (FailureHeading heading)
         case FailureHeading::invalidFile:         return "Invalid file";
         case FailureHeading::presetsNotWritten:   return "Presets not written";
         case FailureHeading::none:
-        case FailureHeading::notConverted:        break;
+        case FailureHeading::leftOut:             break;
     }
 
     return {};
