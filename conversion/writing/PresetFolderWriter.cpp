@@ -81,44 +81,38 @@ struct PresetFolderWriter::Folder
 {
     explicit Folder (const juce::File& f) : folder (f) {}
 
-    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers)
+    /** Opens and locks the folder; clears dead writers' leftovers when asked, calling
+        kept for each that stays.
+    */
+    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers,
+                       const std::function<void (const juce::Result&)>& kept)
     {
         auto result = folder.open();
 
-        if (result.failed())
-            return result;
-
         // Another writer may take a new lock for a dead writer's before it is locked
         // (and remove it): then another name is tried.
-        auto failure = PresetFolder::LockFailure::none;
-
-        for (int attempt = 0; attempt < 8; ++attempt)
-        {
-            token = newToken();
-            result = folder.lock (lockNameOf (token), failure);
-
-            if (failure != PresetFolder::LockFailure::nameTaken)
-                break;
-        }
-
-        if (failure == PresetFolder::LockFailure::nameTaken)
-            return juce::Result::fail ("the folder could not be locked");
+        if (result.wasOk())
+            result = folder.lock ([this] { token = newToken(); return lockNameOf (token); });
 
         if (result.wasOk() && folder.holdsLock() && clearLeftovers)
-            removeLeftovers (protectedFiles);
+            removeLeftovers (protectedFiles, kept);
 
         return result;
     }
 
-    void removeLeftovers (const std::set<FileIdentity>& protectedFiles)
+    void removeLeftovers (const std::set<FileIdentity>& protectedFiles, const std::function<void (const juce::Result&)>& kept)
     {
         // Every other writer's token seen, with the temporaries named after it. An input
         // of the run is never taken for one, whatever it is called.
         std::map<std::string, std::vector<std::string>> temporaries;
-        std::set<std::string> kept;
+        std::set<std::string> protectedTokens;
+        std::vector<std::string> names;
         const auto own = token.toStdString();
 
-        for (auto& name : folder.listNames (writerFilePrefix))
+        if (auto listed = folder.listNames (writerFilePrefix, names); listed.failed())
+            kept (juce::Result::fail ("cannot list the folder's leftovers: " + listed.getErrorMessage()));
+
+        for (auto& name : names)
         {
             bool isLock = false;
             auto t = tokenOf (name, isLock);
@@ -129,7 +123,7 @@ struct PresetFolderWriter::Folder
             if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
             {
                 if (isLock)
-                    kept.insert (t);
+                    protectedTokens.insert (t);
 
                 continue;
             }
@@ -140,9 +134,10 @@ struct PresetFolderWriter::Folder
                 list.push_back (name);
         }
 
-        for (auto& [t, names] : temporaries)
-            if (kept.count (t) == 0)
-                folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
+        for (auto& [t, list] : temporaries)
+            if (protectedTokens.count (t) == 0)
+                if (auto removed = folder.removeIfWriterGone (lockNameOf (juce::String (t)), list); removed.failed())
+                    kept (removed);
     }
 
     PresetFolder folder;
@@ -220,15 +215,27 @@ void PresetFolderWriter::finish()
 void PresetFolderWriter::deliver()
 {
     std::vector<Outcome> ready;
+    std::vector<Leftover> kept;
 
     {
         std::lock_guard<std::mutex> guard (lock);
         ready.swap (outcomes);
+        kept.swap (leftovers);
     }
+
+    if (onLeftover != nullptr)
+        for (auto& leftover : kept)
+            onLeftover (leftover);
 
     if (onOutcome != nullptr)
         for (auto& outcome : ready)
             onOutcome (outcome);
+}
+
+void PresetFolderWriter::noteLeftover (const juce::File& folder, const juce::Result& reason)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    leftovers.push_back ({ folder, reason });
 }
 
 //==============================================================================
@@ -294,7 +301,8 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     {
         // A folder opened again is locked again, but its leftovers were removed already.
         folder->triedToOpen = true;
-        folder->opened = folder->open (protectedFiles, cleared.insert (key).second);
+        folder->opened = folder->open (protectedFiles, cleared.insert (key).second,
+                                       [this, &path] (const juce::Result& reason) { noteLeftover (path, reason); });
     }
 
     return *folder;
@@ -345,8 +353,10 @@ void PresetFolderWriter::commitBatch()
 
         if (w.result.wasOk())
             w.result = folder.moveOver (w.temporaryName, w.fileName);
-        else
-            folder.remove (w.temporaryName);
+
+        if (w.result.failed())
+            if (auto removed = folder.remove (w.temporaryName); removed.failed())
+                noteLeftover (folder.getFolder(), removed);
 
         w.folder->renamed = w.folder->renamed || w.result.wasOk();
     }

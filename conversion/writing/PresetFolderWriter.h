@@ -58,6 +58,20 @@ public:
     */
     std::function<void (const Outcome&)> onOutcome;
 
+    /** A file of a writer's that stays in an output folder when it should have gone: a
+        dead writer's leftovers that could not be listed or removed, or a temporary of
+        this writer's that could not be removed after its preset failed. The result
+        names the file and says why.
+    */
+    struct Leftover
+    {
+        juce::File folder;
+        juce::Result reason;
+    };
+
+    /** Called for every leftover that stays, as onOutcome is, on the caller's thread. */
+    std::function<void (const Leftover&)> onLeftover;
+
     /** Files that no preset may replace, whatever their path: a preset whose target is
         one of them (checked right before the move) fails with protectedReason. Set
         before the first add.
@@ -106,12 +120,14 @@ private:
     void commitBatch();
     Folder& folderFor (const juce::File&);
     void deliver();
+    void noteLeftover (const juce::File& folder, const juce::Result& reason);
 
     // Shared with the writer's thread, under lock.
     std::mutex lock;
     std::condition_variable changed;
     std::deque<Queued> queued;
     std::vector<Outcome> outcomes;
+    std::vector<Leftover> leftovers;
     size_t numAdded = 0, numDone = 0, queuedBytes = 0;
     bool finishing = false, quitting = false;
 
