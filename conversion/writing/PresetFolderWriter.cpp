@@ -1,6 +1,7 @@
 #include "writing/PresetFolderWriter.h"
 
 #include "presets/PresetFileName.h"
+#include "writing/WriterFolder.h"
 
 #include <algorithm>
 #include <map>
@@ -14,144 +15,10 @@
 namespace zorta
 {
 
-namespace
-{
-    /** The writer's own part of a temporary or lock name, or empty for other names.
-        Temporaries are PREFIX TOKEN "-" NUMBER ".tmp", locks PREFIX TOKEN ".lock", and
-        a token is two groups of hexadecimal digits joined by "-".
-    */
-    std::string tokenOf (const std::string& name, bool& isLock)
-    {
-        const std::string prefix (PresetFolderWriter::writerFilePrefix);
-
-        if (name.compare (0, prefix.size(), prefix) != 0)
-            return {};
-
-        auto rest = name.substr (prefix.size());
-        std::string token;
-
-        if (rest.size() > 5 && rest.compare (rest.size() - 5, 5, ".lock") == 0)
-        {
-            isLock = true;
-            token = rest.substr (0, rest.size() - 5);
-        }
-        else if (rest.size() > 4 && rest.compare (rest.size() - 4, 4, ".tmp") == 0)
-        {
-            isLock = false;
-            rest = rest.substr (0, rest.size() - 4);
-            auto dash = rest.rfind ('-');
-
-            if (dash == std::string::npos || dash + 1 == rest.size()
-                 || rest.find_first_not_of ("0123456789", dash + 1) != std::string::npos)
-                return {};
-
-            token = rest.substr (0, dash);
-        }
-        else
-        {
-            return {};
-        }
-
-        auto dash = token.find ('-');
-
-        if (dash == std::string::npos || dash == 0 || dash + 1 == token.size()
-             || token.find_first_not_of ("0123456789abcdef-") != std::string::npos
-             || token.find ('-', dash + 1) != std::string::npos)
-            return {};
-
-        return token;
-    }
-
-    juce::String newToken()
-    {
-        juce::Random random;
-        random.setSeedRandomly();
-
-        return juce::String::toHexString (PresetFolder::processId()) + "-" + juce::String::toHexString (random.nextInt());
-    }
-
-    juce::String lockNameOf (const juce::String& token)
-    {
-        return PresetFolderWriter::writerFilePrefix + token + ".lock";
-    }
-}
-
-//==============================================================================
-struct PresetFolderWriter::Folder
-{
-    explicit Folder (const juce::File& f) : folder (f) {}
-
-    /** Opens and locks the folder; clears dead writers' leftovers when asked, calling
-        kept for each that stays.
-    */
-    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers,
-                       const std::function<void (const juce::Result&)>& kept)
-    {
-        auto result = folder.open();
-
-        // Another writer may take a new lock for a dead writer's before it is locked
-        // (and remove it): then another name is tried.
-        if (result.wasOk())
-            result = folder.lock ([this] { token = newToken(); return lockNameOf (token); });
-
-        if (result.wasOk() && folder.holdsLock() && clearLeftovers)
-            removeLeftovers (protectedFiles, kept);
-
-        return result;
-    }
-
-    void removeLeftovers (const std::set<FileIdentity>& protectedFiles, const std::function<void (const juce::Result&)>& kept)
-    {
-        // Every other writer's token seen, with the temporaries named after it. An input
-        // of the run is never taken for one, whatever it is called.
-        std::map<std::string, std::vector<std::string>> temporaries;
-        std::set<std::string> protectedTokens;
-        std::vector<std::string> names;
-        const auto own = token.toStdString();
-
-        if (auto listed = folder.listNames (writerFilePrefix, names); listed.failed())
-            kept (juce::Result::fail ("cannot list the folder's leftovers: " + listed.getErrorMessage()));
-
-        for (auto& name : names)
-        {
-            bool isLock = false;
-            auto t = tokenOf (name, isLock);
-
-            if (t.empty() || t == own)
-                continue;
-
-            if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
-            {
-                if (isLock)
-                    protectedTokens.insert (t);
-
-                continue;
-            }
-
-            auto& list = temporaries[t];
-
-            if (! isLock)
-                list.push_back (name);
-        }
-
-        for (auto& [t, list] : temporaries)
-            if (protectedTokens.count (t) == 0)
-                if (auto removed = folder.removeIfWriterGone (lockNameOf (juce::String (t)), list); removed.failed())
-                    kept (removed);
-    }
-
-    PresetFolder folder;
-    juce::Result opened = juce::Result::fail ("not opened");
-    bool triedToOpen = false, renamed = false;
-    juce::String token;
-    juce::uint64 lastUse = 0;
-    size_t inBatch = 0;     // temporaries of the batch being filled
-};
-
 /** A preset of the batch being filled: its temporary, or why it has none. */
 struct PresetFolderWriter::Written
 {
-    Folder* folder;
+    WriterFolder* folder;
     juce::String temporaryName, fileName;
     juce::Result result;
     int owner;
@@ -267,7 +134,7 @@ void PresetFolderWriter::run()
     }
 }
 
-PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
+WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
 {
     // Each open folder holds two descriptors (the folder and its lock). A library of
     // thousands of subfolders must not run out of them: once too many are open, the one
@@ -293,7 +160,7 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     auto& folder = folders[key];
 
     if (folder == nullptr)
-        folder = std::make_unique<Folder> (path);
+        folder = std::make_unique<WriterFolder> (path);
 
     folder->lastUse = ++uses;
 
@@ -362,7 +229,7 @@ void PresetFolderWriter::commitBatch()
     }
 
     // The folders' new entries must be on disk too before the presets count as written.
-    std::map<Folder*, juce::Result> folderSynced;
+    std::map<WriterFolder*, juce::Result> folderSynced;
 
     for (auto& w : batch)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "writing/PresetFolder.h"
+#include "writing/WriterFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -99,7 +99,7 @@ public:
     static constexpr size_t maxQueuedBytes = 8 * 1024 * 1024;
 
     /** Every file a writer makes (temporaries and lock) starts with this; users never see it. */
-    static constexpr const char* writerFilePrefix = ".zorta-convert-";
+    static constexpr const char* writerFilePrefix = WriterFolder::filePrefix;
 
     static constexpr const char* protectedReason = "a file this run converts has that name, and an input is never replaced";
 
@@ -112,13 +112,12 @@ private:
         int owner;
     };
 
-    struct Folder;
     struct Written;
 
     void run();
     void write (Queued&);
     void commitBatch();
-    Folder& folderFor (const juce::File&);
+    WriterFolder& folderFor (const juce::File&);
     void deliver();
     void noteLeftover (const juce::File& folder, const juce::Result& reason);
 
@@ -132,7 +131,7 @@ private:
     bool finishing = false, quitting = false;
 
     // The writer's thread only.
-    std::map<juce::String, std::unique_ptr<Folder>> folders;
+    std::map<juce::String, std::unique_ptr<WriterFolder>> folders;
     std::vector<Written> batch;
     juce::String token;
     juce::uint64 counter = 0, uses = 0;
