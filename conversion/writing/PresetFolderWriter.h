@@ -133,7 +133,6 @@ private:
     // The writer's thread only.
     std::map<juce::String, std::unique_ptr<WriterFolder>> folders;
     std::vector<Written> batch;
-    juce::String token;
     juce::uint64 counter = 0, uses = 0;
     std::set<juce::String> cleared;     // folders whose leftovers were removed
 
