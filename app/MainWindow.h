@@ -27,6 +27,12 @@ public:
     /** Pixels between the windows of two copies, across and down. */
     static constexpr int copyStep = 40;
 
+    /** Stops the panel's conversion, if any, showing that it stops, then calls whenStopped. */
+    void stopThen (std::function<void()> whenStopped);
+
+    /** Stops the panel's conversion, if any, and waits for it. */
+    void stopNow();
+
 private:
     void handleAsyncUpdate() override;
     void focusButton();

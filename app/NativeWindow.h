@@ -36,4 +36,9 @@ namespace NativeWindow
         writing into the user's folders.
     */
     void prepareEnvironment();
+
+    /** Calls lastWords on the message thread when the connection to the display is lost
+        (a logout), before the process ends, as it then must. Call once the window is open.
+    */
+    void onLostDisplay (std::function<void()> lastWords);
 }

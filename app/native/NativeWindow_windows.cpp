@@ -57,3 +57,6 @@ void NativeWindow::prepareEnvironment()
 {
     // The framework reads the system's settings without writing anything.
 }
+
+// A Windows session ends its programs with messages the framework turns into a quit.
+void NativeWindow::onLostDisplay (std::function<void()>)   {}
