@@ -24,8 +24,8 @@ MainWindow::MainWindow (const juce::String& name)
     NativeWindow::setIcon (*this);
     setVisible (true);
 
-    // The keyboard works from the start: the window takes the focus, and its button.
-    toFront (true);
+    // The keyboard works from the start: the button has the focus (once the system has
+    // given it to the window, see activeWindowStatusChanged).
     focusButton();
 
     // The native frame's size is only known once the window manager has framed the
