@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,20 +125,42 @@ public:
     size_t getNumFilesConverted() const noexcept        { return numFilesConverted; }
 
 private:
+    /** A folder that holds inputs, or leads to one, named once: its path is its parent's
+        and its name, so no input keeps a full path.
+    */
+    struct Folder
+    {
+        juce::uint32 parent;        // noParent for a folder added by its full path
+        std::string name;           // the bytes listed, or the full path
+        juce::String outputName;    // the subfolder of the parent's output folder, or its full path
+        FileIdentity identity;
+        bool hasInputs = false;
+    };
+
+    static constexpr juce::uint32 noParent = 0xffffffff;
+
     struct Input
     {
-        juce::File file;
-        juce::File outputFolder;
-        juce::String sortKey;
+        juce::uint32 folder;
+        std::string name;           // the bytes listed
         FileIdentity identity;
     };
 
     struct Pending;
+    struct Walk;
 
     void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
-    void addInput (Input);
-    std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
-    bool isOutputFolder (const juce::File& folder);
+    void addInput (Input, const FileIdentity& entryIdentity);
+    juce::uint32 addFolderNamed (const juce::File& folder, const juce::File& outputFolder, const FileIdentity&);
+    void walk (Walk&);
+    void listInto (Walk&);
+    bool isOutputFolder (const FileIdentity& folder);
+    bool refusedAsCrossed();
+    juce::File pathOf (juce::uint32 folder, bool output) const;
+    juce::File inputFile (size_t index) const;
+    juce::File outputFolderOf (size_t index) const;
+    bool isInput (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry);
+    void indexInputNames();
     void convert (size_t index);
     bool stopRequested();
     juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
@@ -145,15 +168,22 @@ private:
     void finishFile (size_t index);
 
     const Options options;
+    std::vector<Folder> folders;
     std::vector<Input> inputs;
-    std::set<FileIdentity> identities;      // of the files read, each once
-    std::set<FileIdentity> protectedFiles;  // those and the links that name them
+    std::set<FileIdentity> identities;      // of the files listed, each once
     std::vector<std::unique_ptr<Pending>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
     size_t numFilesConverted = 0;
+
+    // Asked by the writer's thread too, right before each move: the files the run listed
+    // or read (read ones join while it runs), and the names of its inputs in each folder.
+    std::mutex protectedLock;
+    std::set<FileIdentity> protectedFiles;
+    std::multimap<FileIdentity, juce::uint32> foldersByIdentity;
+    std::vector<std::vector<juce::uint32>> inputsByFolder;     // sorted by name
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

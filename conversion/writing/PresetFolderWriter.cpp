@@ -81,12 +81,16 @@ struct PresetFolderWriter::Folder
 {
     explicit Folder (const juce::File& f) : folder (f) {}
 
-    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers)
+    using Protection = std::function<bool (const FileIdentity&, const juce::String&, const FileIdentity&)>;
+
+    juce::Result open (const Protection& isProtected, bool clearLeftovers)
     {
         auto result = folder.open();
 
         if (result.failed())
             return result;
+
+        identity = FileIdentity::of (folder.getFolder());
 
         // Another writer may take a new lock for a dead writer's before it is locked
         // (and remove it): then another name is tried.
@@ -105,12 +109,12 @@ struct PresetFolderWriter::Folder
             return juce::Result::fail ("the folder could not be locked");
 
         if (result.wasOk() && folder.holdsLock() && clearLeftovers)
-            removeLeftovers (protectedFiles);
+            removeLeftovers (isProtected);
 
         return result;
     }
 
-    void removeLeftovers (const std::set<FileIdentity>& protectedFiles)
+    void removeLeftovers (const Protection& isProtected)
     {
         // Every other writer's token seen, with the temporaries named after it. An input
         // of the run is never taken for one, whatever it is called.
@@ -126,7 +130,9 @@ struct PresetFolderWriter::Folder
             if (t.empty() || t == own)
                 continue;
 
-            if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
+            auto text = juce::String::fromUTF8 (name.data(), (int) name.size());
+
+            if (isProtected != nullptr && isProtected (identity, text, folder.identityOf (text)))
             {
                 if (isLock)
                     kept.insert (t);
@@ -146,6 +152,7 @@ struct PresetFolderWriter::Folder
     }
 
     PresetFolder folder;
+    FileIdentity identity;      // once opened
     juce::Result opened = juce::Result::fail ("not opened");
     bool triedToOpen = false, renamed = false;
     juce::String token;
@@ -294,7 +301,7 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     {
         // A folder opened again is locked again, but its leftovers were removed already.
         folder->triedToOpen = true;
-        folder->opened = folder->open (protectedFiles, cleared.insert (key).second);
+        folder->opened = folder->open (isProtected, cleared.insert (key).second);
     }
 
     return *folder;
@@ -340,7 +347,7 @@ void PresetFolderWriter::commitBatch()
 
         // Compared right before the move: whatever path named an input, this name may
         // have become one since the run began.
-        if (w.result.wasOk() && ! protectedFiles.empty() && protectedFiles.count (folder.identityOf (w.fileName)) > 0)
+        if (w.result.wasOk() && isProtected != nullptr && isProtected (w.folder->identity, w.fileName, folder.identityOf (w.fileName)))
             w.result = juce::Result::fail (protectedReason);
 
         if (w.result.wasOk())

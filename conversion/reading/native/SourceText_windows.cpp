@@ -18,9 +18,13 @@ SourceText readSourceText (const juce::File& file)
         return in.isNotAFile() ? SourceText::invalid (notPresetFileMessage)
                                : SourceText::refused (in.getOpenResult());
 
-    return readSourceBytes ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                            in.getSize(),
-                            [] { return SystemError::fail (GetLastError()); });
+    // Asked while the file is held open: what is read is this file.
+    auto identity = FileIdentity::of (file);
+    auto read = readSourceBytes ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
+                                 in.getSize(),
+                                 [] { return SystemError::fail (GetLastError()); });
+    read.identity = identity;
+    return read;
 }
 
 } // namespace zorta
