@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace zorta
 {
@@ -166,7 +167,7 @@ void ConversionRun::addPath (const std::string& typed)
     // user's input as much as the file it names.
     auto typedEntry = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (typed.data(), (int) typed.size()));
 
-    if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known)
+    if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known && entry != FileIdentity::of (path))
         protectedFiles.insert (entry);
 
     addFile (path);
@@ -195,17 +196,16 @@ juce::uint32 ConversionRun::addFolderNamed (const juce::File& folder, const juce
 
 void ConversionRun::addInput (Input input, const FileIdentity& entryIdentity)
 {
+    // Named twice: converted once. A link's own identity is never a file's.
+    bool isNew = ! input.identity.known || protectedFiles.insert (input.identity).second;
+
     // A link that names an input is protected as well as the file it names: a move over
     // the link would replace the link, and with it the user's way to the file.
     if (entryIdentity.known)
         protectedFiles.insert (entryIdentity);
 
-    // Named twice: converted once.
-    if (! input.identity.known || identities.insert (input.identity).second)
+    if (isNew)
     {
-        if (input.identity.known)
-            protectedFiles.insert (input.identity);
-
         folders[input.folder].hasInputs = true;
         inputs.push_back (std::move (input));
     }
@@ -221,10 +221,39 @@ struct ConversionRun::Walk
 {
     struct Child
     {
-        std::string key, name;
-        bool isFolder;
-        juce::String outputName;
+        std::string name;
+        juce::String outputName;    // a subfolder's; empty for a file
         FileIdentity identity, entryIdentity;
+
+        bool isFolder() const noexcept      { return outputName.isNotEmpty(); }
+
+        /** By relative path: a file by its name, a subfolder by its output name followed
+            by the separator.
+        */
+        static bool before (const Child& a, const Child& b)
+        {
+            auto* pa = a.isFolder() ? a.outputName.toRawUTF8() : a.name.data();
+            auto* pb = b.isFolder() ? b.outputName.toRawUTF8() : b.name.data();
+            size_t na = a.isFolder() ? a.outputName.getNumBytesAsUTF8() : a.name.size();
+            size_t nb = b.isFolder() ? b.outputName.getNumBytesAsUTF8() : b.name.size();
+            auto common = std::min (na, nb);
+
+            if (auto c = std::memcmp (pa, pb, common); c != 0)
+                return c < 0;
+
+            size_t la = na + (a.isFolder() ? 1 : 0), lb = nb + (b.isFolder() ? 1 : 0);
+
+            for (auto i = common; i < std::min (la, lb); ++i)
+            {
+                auto ca = i < na ? (unsigned char) pa[i] : (unsigned char) '/';
+                auto cb = i < nb ? (unsigned char) pb[i] : (unsigned char) '/';
+
+                if (ca != cb)
+                    return ca < cb;
+            }
+
+            return la < lb;
+        }
     };
 
     struct Frame
@@ -293,7 +322,7 @@ void ConversionRun::walk (Walk& w)
 
         auto& child = frame.children[frame.next++];
 
-        if (! child.isFolder)
+        if (! child.isFolder())
         {
             addInput ({ frame.index, std::move (child.name), child.identity }, child.entryIdentity);
             continue;
@@ -368,7 +397,7 @@ void ConversionRun::listInto (Walk& w)
         }
         else
         {
-            frame.children.push_back ({ entry.name, std::move (entry.name), false, {}, entry.identity, entry.entryIdentity });
+            frame.children.push_back ({ std::move (entry.name), {}, entry.identity, entry.entryIdentity });
         }
     }
 
@@ -382,14 +411,11 @@ void ConversionRun::listInto (Walk& w)
                   juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolderNames[i])
                                         + "\" with another folder's: not converted"));
         else
-            frame.children.push_back ({ mirrored[i].toStdString() + "/", std::move (subfolders[(size_t) i]->name), true,
-                                        mirrored[i], subfolders[(size_t) i]->identity, subfolders[(size_t) i]->entryIdentity });
+            frame.children.push_back ({ std::move (subfolders[(size_t) i]->name), mirrored[i],
+                                        subfolders[(size_t) i]->identity, subfolders[(size_t) i]->entryIdentity });
     }
 
-    std::sort (frame.children.begin(), frame.children.end(), [] (const Walk::Child& a, const Walk::Child& b)
-    {
-        return a.key < b.key;
-    });
+    std::sort (frame.children.begin(), frame.children.end(), Walk::Child::before);
 }
 
 bool ConversionRun::isOutputFolder (const FileIdentity& folder)

@@ -170,7 +170,6 @@ private:
     const Options options;
     std::vector<Folder> folders;
     std::vector<Input> inputs;
-    std::set<FileIdentity> identities;      // of the files listed, each once
     std::vector<std::unique_ptr<Pending>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
@@ -179,7 +178,8 @@ private:
     size_t numFilesConverted = 0;
 
     // Asked by the writer's thread too, right before each move: the files the run listed
-    // or read (read ones join while it runs), and the names of its inputs in each folder.
+    // (each once: a file named twice is converted once) or read (read ones join while it
+    // runs), the links that name them, and the names of its inputs in each folder.
     std::mutex protectedLock;
     std::set<FileIdentity> protectedFiles;
     std::multimap<FileIdentity, juce::uint32> foldersByIdentity;
