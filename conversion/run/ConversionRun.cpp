@@ -261,8 +261,7 @@ struct ConversionRun::Walk
         std::unique_ptr<ListedFolder> folder;
         juce::uint32 index;
         bool listed = false;
-        std::vector<Child> children;
-        size_t next = 0;
+        std::vector<Child> children;    // the next one last
     };
 
     /** Folders held open at once, at the most: a walk deeper than this lets go of the
@@ -299,7 +298,7 @@ void ConversionRun::walk (Walk& w)
             continue;
         }
 
-        if (frame.next == frame.children.size())
+        if (frame.children.empty())
         {
             auto done = std::move (w.frames.back());
             w.frames.pop_back();
@@ -320,7 +319,11 @@ void ConversionRun::walk (Walk& w)
             continue;
         }
 
-        auto& child = frame.children[frame.next++];
+        auto child = std::move (frame.children.back());
+        frame.children.pop_back();
+
+        if (frame.children.size() < frame.children.capacity() / 4)
+            frame.children.shrink_to_fit();
 
         if (! child.isFolder())
         {
@@ -353,29 +356,21 @@ void ConversionRun::listInto (Walk& w)
     auto& frame = w.frames.back();
     frame.listed = true;
 
-    std::vector<InputListing::Entry> entries;
     auto folderPath = pathOf (frame.index, false);
-
-    if (auto listed = frame.folder->list (entries); listed.failed())
-        return fail (folderPath.getFullPathName().toStdString(), listed);
-
     juce::StringArray subfolderNames;
-    std::vector<InputListing::Entry*> subfolders;
+    std::vector<Walk::Child> subfolders;
 
-    for (auto& entry : entries)
+    auto listed = frame.folder->list ([&] (InputListing::Entry& entry)
     {
         bool wanted = (entry.kind == Kind::file && hasXmlExtension (entry.name))
                         || (options.recursive && entry.kind == Kind::folder);
 
         if (! wanted)
-            continue;
+            return;
 
         if (! entry.validName)
-        {
-            fail (juce::File::addTrailingSeparator (folderPath.getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
-                  juce::Result::fail (notUtf8Message));
-            continue;
-        }
+            return fail (juce::File::addTrailingSeparator (folderPath.getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
+                         juce::Result::fail (notUtf8Message));
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
@@ -386,19 +381,20 @@ void ConversionRun::listInto (Walk& w)
             entry.entryIdentity = FileIdentity::ofEntry (childFileOf (folderPath, name));
         }
 
-        if (entry.kind == Kind::folder)
-        {
-            // The output folder inside the library holds presets, not inputs.
-            if (! isOutputFolder (entry.identity))
-            {
-                subfolderNames.add (name);
-                subfolders.push_back (&entry);
-            }
-        }
-        else
-        {
+        // The output folder inside the library holds presets, not inputs.
+        if (entry.kind == Kind::file)
             frame.children.push_back ({ std::move (entry.name), {}, entry.identity, entry.entryIdentity });
+        else if (! isOutputFolder (entry.identity))
+        {
+            subfolderNames.add (name);
+            subfolders.push_back ({ std::move (entry.name), {}, entry.identity, entry.entryIdentity });
         }
+    });
+
+    if (listed.failed())
+    {
+        frame.children.clear();
+        return fail (folderPath.getFullPathName().toStdString(), listed);
     }
 
     // Names every system takes, none shared by two subfolders.
@@ -411,11 +407,12 @@ void ConversionRun::listInto (Walk& w)
                   juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolderNames[i])
                                         + "\" with another folder's: not converted"));
         else
-            frame.children.push_back ({ std::move (subfolders[(size_t) i]->name), mirrored[i],
-                                        subfolders[(size_t) i]->identity, subfolders[(size_t) i]->entryIdentity });
+            frame.children.push_back ({ std::move (subfolders[(size_t) i].name), mirrored[i],
+                                        subfolders[(size_t) i].identity, subfolders[(size_t) i].entryIdentity });
     }
 
-    std::sort (frame.children.begin(), frame.children.end(), Walk::Child::before);
+    // Taken from the back, the first last: what is taken gives its memory back.
+    std::sort (frame.children.rbegin(), frame.children.rend(), Walk::Child::before);
 }
 
 bool ConversionRun::isOutputFolder (const FileIdentity& folder)

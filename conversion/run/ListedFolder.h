@@ -5,8 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace zorta
 {
@@ -38,11 +38,12 @@ public:
 
     FileIdentity getIdentity() const noexcept               { return identity; }
 
-    /** The entries (not "." or ".."), each with its kind and identities, or a failure
-        with the system's reason: when the folder cannot be listed, and when an entry
-        cannot be looked at (a folder that may be listed but not entered).
+    /** Calls found for every entry (not "." or ".."), with its kind and identities, one
+        at a time, so that no list of them is held; then ok, or a failure with the
+        system's reason: when the folder cannot be listed, and when an entry cannot be
+        looked at (a folder that may be listed but not entered).
     */
-    juce::Result list (std::vector<InputListing::Entry>& entries);
+    juce::Result list (const std::function<void (InputListing::Entry&)>& found);
 
     /** Lets go of the folder until reopenFrom. */
     void release();

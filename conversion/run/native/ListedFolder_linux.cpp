@@ -113,7 +113,7 @@ juce::Result ListedFolder::reopenFrom (const ListedFolder& child)
     return juce::Result::ok();
 }
 
-juce::Result ListedFolder::list (std::vector<InputListing::Entry>& entries)
+juce::Result ListedFolder::list (const std::function<void (InputListing::Entry&)>& found)
 {
     // The listing reads through a descriptor of its own: this one stays open for the
     // children.
@@ -133,9 +133,9 @@ juce::Result ListedFolder::list (std::vector<InputListing::Entry>& entries)
     auto error = 0;
     errno = 0;
 
-    while (auto* found = ::readdir (dir))
+    while (auto* listed = ::readdir (dir))
     {
-        std::string name (found->d_name);
+        std::string name (listed->d_name);
 
         if (name == "." || name == "..")
             continue;
@@ -156,7 +156,7 @@ juce::Result ListedFolder::list (std::vector<InputListing::Entry>& entries)
             break;
         }
 
-        entries.push_back (std::move (entry));
+        found (entry);
         errno = 0;
     }
 

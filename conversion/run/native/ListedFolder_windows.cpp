@@ -70,11 +70,11 @@ juce::Result ListedFolder::reopenFrom (const ListedFolder&)
     return juce::Result::ok();
 }
 
-juce::Result ListedFolder::list (std::vector<InputListing::Entry>& entries)
+juce::Result ListedFolder::list (const std::function<void (InputListing::Entry&)>& found)
 {
     auto pattern = WindowsPaths::extendedPath (juce::File::addTrailingSeparator (path) + "*");
-    WIN32_FIND_DATAW found;
-    auto search = FindFirstFileExW (pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+    WIN32_FIND_DATAW data;
+    auto search = FindFirstFileExW (pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
 
     if (search == INVALID_HANDLE_VALUE)
@@ -87,22 +87,22 @@ juce::Result ListedFolder::list (std::vector<InputListing::Entry>& entries)
     {
         // Names come as UTF-16: one with an unpaired surrogate is kept as its escaped
         // text, to be reported, never decoded.
-        auto* units = reinterpret_cast<const char16_t*> (found.cFileName);
+        auto* units = reinterpret_cast<const char16_t*> (data.cFileName);
         auto size = std::char_traits<char16_t>::length (units);
         bool valid = SystemNames::isPairedUtf16 (units, size);
-        auto name = valid ? juce::String (found.cFileName).toStdString() : SystemNames::escapedUtf16 (units, size);
+        auto name = valid ? juce::String (data.cFileName).toStdString() : SystemNames::escapedUtf16 (units, size);
 
         if (name == "." || name == "..")
             continue;
 
-        bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        bool isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        bool isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         // Identities are asked of the entries that need them, by their paths.
         InputListing::Entry entry { name, valid, isFolder ? (isLink ? Kind::folderLink : Kind::folder) : Kind::file, {}, {} };
 
-        entries.push_back (std::move (entry));
+        found (entry);
     }
-    while (FindNextFileW (search, &found));
+    while (FindNextFileW (search, &data));
 
     auto error = GetLastError();
     FindClose (search);
