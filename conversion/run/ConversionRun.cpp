@@ -1,8 +1,11 @@
 #include "run/ConversionRun.h"
 
 #include "presets/PresetFileName.h"
+#include "run/ConversionSteps.h"
 #include "run/InputListing.h"
+#include "run/LibraryWalk.h"
 #include "run/ListedFolder.h"
+#include "run/PendingFile.h"
 #include "system/SystemNames.h"
 #include "rules/PresetConversion.h"
 #include "writing/PresetFolderWriter.h"
@@ -33,11 +36,6 @@ namespace
         return extension == ".xml";
     }
 
-    struct FailedPreset
-    {
-        juce::String fileName, reason;
-    };
-
     juce::String describeFailures (const std::vector<FailedPreset>& failures,
                                    size_t numPrograms,
                                    const juce::File& outputFolder)
@@ -64,46 +62,7 @@ namespace
     }
 
     constexpr const char* notUtf8Message = "the name is not valid UTF-8, so its presets cannot be named: not converted";
-
-    /** Programs converted at a time: enough to share between the cores, few enough to
-        keep the disk busy from the start. Their trees and presets are held at once, so
-        a step also holds at most about maxBytesPerStep of program and preset texts: a
-        preset may be a hundred times larger than its program, so the first step is
-        short and each next one sized on the bytes per program seen so far.
-    */
-    constexpr size_t programsPerStep = 256, programsInFirstStep = 16;
-    constexpr size_t maxBytesPerStep = 4 * 1024 * 1024;
-
-    struct Steps
-    {
-        size_t end (const SourcePreset& source, size_t begin) const
-        {
-            auto limit = juce::jmin (source.getNumPrograms(), begin + programs);
-            auto end = begin;
-
-            for (size_t bytes = 0; end < limit && (end == begin || bytes < maxBytesPerStep); ++end)
-                bytes += source.getProgramSize (end);
-
-            return end;
-        }
-
-        void converted (size_t numPrograms, size_t numBytes)
-        {
-            auto perProgram = juce::jmax ((size_t) 1, numBytes / juce::jmax ((size_t) 1, numPrograms));
-            programs = juce::jlimit ((size_t) 1, programsPerStep, maxBytesPerStep / perProgram);
-        }
-
-        size_t programs = programsInFirstStep;
-    };
 }
-
-/** A file whose presets are not all written yet. */
-struct ConversionRun::Pending
-{
-    size_t numPrograms = 0, outstanding = 0;
-    bool allAdded = false;
-    std::vector<FailedPreset> failures;
-};
 
 //==============================================================================
 ConversionRun::ConversionRun (const Options& o) : options (o) {}
@@ -126,7 +85,7 @@ bool ConversionRun::isFolder (const juce::File& file)
 {
     auto kind = Kind::missing;
     InputListing::kindOf (file.getFullPathName().toStdString(), kind);
-    return kind == Kind::folder || kind == Kind::folderLink;
+    return kind == Kind::folder;
 }
 
 void ConversionRun::fail (const std::string& path, const juce::Result& result, FailureHeading heading)
@@ -141,7 +100,7 @@ void ConversionRun::addPath (const std::string& typed)
 {
     // A name becomes text only once it is known to be text.
     if (! SystemNames::isStrictUtf8 (typed))
-        return fail (SystemNames::escapedUtf8 (typed), juce::Result::fail (notUtf8Message));
+        return fail (SystemNames::escapedUtf8 (typed), juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
 
     // Checked as written: "missing/../a.xml" or "a.xml/" are no paths to the system.
     auto kind = Kind::missing;
@@ -154,14 +113,11 @@ void ConversionRun::addPath (const std::string& typed)
     if (found.failed())
         return fail (typed, found);
 
-    switch (kind)
-    {
-        case Kind::missing:     return;     // reported above, with the reason
-        case Kind::other:       return fail (typed, juce::Result::fail ("not a regular file"));
-        case Kind::folder:
-        case Kind::folderLink:  return addFolder (path, options.outputFolder);
-        case Kind::file:        break;
-    }
+    if (kind == Kind::folder)
+        return addFolder (path, options.outputFolder);
+
+    if (kind != Kind::file)
+        return fail (typed, juce::Result::fail ("not a regular file"), FailureHeading::leftOut);
 
     // The path as typed may be a link that resolving stepped through: the link is the
     // user's input as much as the file it names.
@@ -212,67 +168,6 @@ void ConversionRun::addInput (Input input, const FileIdentity& entryIdentity)
 }
 
 //==============================================================================
-/** A walk of one library: the folders from the top to the one being read, each with
-    its children sorted by relative path (a file by its name, a subfolder by its output
-    name and a separator, which sorts the whole paths as their text sorts), so that the
-    inputs come in their final order without a full path kept for any of them.
-*/
-struct ConversionRun::Walk
-{
-    struct Child
-    {
-        std::string name;
-        juce::String outputName;    // a subfolder's; empty for a file
-        FileIdentity identity, entryIdentity;
-
-        bool isFolder() const noexcept      { return outputName.isNotEmpty(); }
-
-        /** By relative path: a file by its name, a subfolder by its output name followed
-            by the separator.
-        */
-        static bool before (const Child& a, const Child& b)
-        {
-            auto* pa = a.isFolder() ? a.outputName.toRawUTF8() : a.name.data();
-            auto* pb = b.isFolder() ? b.outputName.toRawUTF8() : b.name.data();
-            size_t na = a.isFolder() ? a.outputName.getNumBytesAsUTF8() : a.name.size();
-            size_t nb = b.isFolder() ? b.outputName.getNumBytesAsUTF8() : b.name.size();
-            auto common = std::min (na, nb);
-
-            if (auto c = std::memcmp (pa, pb, common); c != 0)
-                return c < 0;
-
-            size_t la = na + (a.isFolder() ? 1 : 0), lb = nb + (b.isFolder() ? 1 : 0);
-
-            for (auto i = common; i < std::min (la, lb); ++i)
-            {
-                auto ca = i < na ? (unsigned char) pa[i] : (unsigned char) '/';
-                auto cb = i < nb ? (unsigned char) pb[i] : (unsigned char) '/';
-
-                if (ca != cb)
-                    return ca < cb;
-            }
-
-            return la < lb;
-        }
-    };
-
-    struct Frame
-    {
-        std::unique_ptr<ListedFolder> folder;
-        juce::uint32 index;
-        bool listed = false;
-        std::vector<Child> children;    // the next one last
-    };
-
-    /** Folders held open at once, at the most: a walk deeper than this lets go of the
-        folders above, and takes each back from its child on the way up.
-    */
-    static constexpr size_t maxHeld = 16;
-
-    std::vector<Frame> frames;
-    size_t firstHeld = 0;
-};
-
 void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutputFolder)
 {
     auto folder = std::make_unique<ListedFolder> (top);
@@ -280,13 +175,13 @@ void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutpu
     if (folder->getOpenResult().failed())
         return fail (top.getFullPathName().toStdString(), folder->getOpenResult());
 
-    Walk w;
+    LibraryWalk w;
     auto index = addFolderNamed (top, topOutputFolder, folder->getIdentity());
     w.frames.push_back ({ std::move (folder), index });
     walk (w);
 }
 
-void ConversionRun::walk (Walk& w)
+void ConversionRun::walk (LibraryWalk& w)
 {
     while (! w.frames.empty() && ! stopRequested())
     {
@@ -309,7 +204,7 @@ void ConversionRun::walk (Walk& w)
 
                 if (auto reopened = parent.folder->reopenFrom (*done.folder); reopened.failed())
                 {
-                    fail (pathOf (parent.index, false).getFullPathName().toStdString(), reopened);
+                    fail (pathOf (parent.index, false).getFullPathName().toStdString(), reopened, FailureHeading::leftOut);
                     w.frames.clear();
                 }
 
@@ -343,7 +238,7 @@ void ConversionRun::walk (Walk& w)
 
         w.frames.push_back ({ std::move (subfolder), index });
 
-        if (w.frames.size() - w.firstHeld > Walk::maxHeld)
+        if (w.frames.size() - w.firstHeld > LibraryWalk::maxHeld)
             w.frames[w.firstHeld++].folder->release();
     }
 }
@@ -351,14 +246,14 @@ void ConversionRun::walk (Walk& w)
 /** The children of the folder on top of the walk: its .xml files, and its subfolders
     when recursive, sorted; what cannot be read or named is reported.
 */
-void ConversionRun::listInto (Walk& w)
+void ConversionRun::listInto (LibraryWalk& w)
 {
     auto& frame = w.frames.back();
     frame.listed = true;
 
     auto folderPath = pathOf (frame.index, false);
     juce::StringArray subfolderNames;
-    std::vector<Walk::Child> subfolders;
+    std::vector<LibraryWalk::Child> subfolders;
 
     auto listed = frame.folder->list ([&] (InputListing::Entry& entry)
     {
@@ -370,7 +265,7 @@ void ConversionRun::listInto (Walk& w)
 
         if (! entry.validName)
             return fail (juce::File::addTrailingSeparator (folderPath.getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
-                         juce::Result::fail (notUtf8Message));
+                         juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
@@ -405,14 +300,15 @@ void ConversionRun::listInto (Walk& w)
         if (mirrored[i].isEmpty())
             fail (childFileOf (folderPath, subfolderNames[i]).getFullPathName().toStdString(),
                   juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolderNames[i])
-                                        + "\" with another folder's: not converted"));
+                                        + "\" with another folder's: not converted"),
+                  FailureHeading::leftOut);
         else
             frame.children.push_back ({ std::move (subfolders[(size_t) i].name), mirrored[i],
                                         subfolders[(size_t) i].identity, subfolders[(size_t) i].entryIdentity });
     }
 
     // Taken from the back, the first last: what is taken gives its memory back.
-    std::sort (frame.children.rbegin(), frame.children.rend(), Walk::Child::before);
+    std::sort (frame.children.rbegin(), frame.children.rend(), LibraryWalk::Child::before);
 }
 
 bool ConversionRun::isOutputFolder (const FileIdentity& folder)
@@ -488,7 +384,8 @@ bool ConversionRun::refusedAsCrossed()
         {
             fail (pathOf (i, false).getFullPathName().toStdString(),
                   juce::Result::fail ("its presets would go into \"" + output.getFullPathName()
-                                        + "\", a folder this run reads, and a second run would take them for inputs: nothing converted"));
+                                        + "\", a folder this run reads, and a second run would take them for inputs: nothing converted"),
+                  FailureHeading::leftOut);
             refused = true;
         }
     }
@@ -585,16 +482,22 @@ void ConversionRun::convert (size_t index)
     auto& source = loaded.preset;
 
     auto numPrograms = source->getNumPrograms();
-    pending[index] = std::make_unique<Pending>();
+    pending[index] = std::make_unique<PendingFile>();
     auto& pendingFile = *pending[index];
     pendingFile.numPrograms = numPrograms;
 
-    Steps steps;
+    ConversionSteps steps;
+
+    if (onProgramsConverted != nullptr)
+        onProgramsConverted (0, numPrograms);
 
     for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
         end = steps.end (*source, begin);
         auto converted = convertPrograms (*source, begin, end);
+
+        if (onProgramsConverted != nullptr)
+            onProgramsConverted (end, numPrograms);
         size_t bytes = 0;
 
         for (auto i = begin; i < end; ++i)
@@ -666,7 +569,7 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
             auto kind = Kind::missing;
             InputListing::kindOf (f.getFullPathName().toStdString(), kind);
 
-            if (kind == Kind::folder || kind == Kind::folderLink)
+            if (kind == Kind::folder)
                 break;
 
             if (kind != Kind::missing)

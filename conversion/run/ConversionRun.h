@@ -17,6 +17,8 @@ namespace zorta
 {
 
 class PresetFolderWriter;
+struct PendingFile;
+struct LibraryWalk;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
     of each, the writer it owns, and a result per file.
@@ -88,6 +90,11 @@ public:
     */
     std::function<void (size_t numRead, size_t numInputs, const juce::File& file)> onFileStarted;
 
+    /** Called on the same thread once a file is read, and after each step of its
+        programs: how many of its programs are converted so far, of how many.
+    */
+    std::function<void (size_t numConverted, size_t numPrograms)> onProgramsConverted;
+
     /** Adds what a path names: a file, converted whatever its name, or a folder, whose
         files ending in .xml are converted, sorted by relative path. typed is the path
         as the user gave it (raw bytes), checked as the system opens it: relative to the
@@ -146,14 +153,11 @@ private:
         FileIdentity identity;
     };
 
-    struct Pending;
-    struct Walk;
-
     void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
     void addInput (Input, const FileIdentity& entryIdentity);
     juce::uint32 addFolderNamed (const juce::File& folder, const juce::File& outputFolder, const FileIdentity&);
-    void walk (Walk&);
-    void listInto (Walk&);
+    void walk (LibraryWalk&);
+    void listInto (LibraryWalk&);
     bool isOutputFolder (const FileIdentity& folder);
     bool refusedAsCrossed();
     juce::File pathOf (juce::uint32 folder, bool output) const;
@@ -170,7 +174,7 @@ private:
     const Options options;
     std::vector<Folder> folders;
     std::vector<Input> inputs;
-    std::vector<std::unique_ptr<Pending>> pending;
+    std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
     FileIdentity outputIdentity;            // once the output folder exists

@@ -1,9 +1,6 @@
 #include "reading/SourceText.h"
 #include "reading/MarkupCheck.h"
-#include "system/native/SystemError.h"
-
-#include "system/native/NativeHeaders_windows.h"
-#include "system/native/WindowsPaths_windows.h"
+#include "system/native/WindowsInputFile_windows.h"
 
 namespace zorta
 {
@@ -20,9 +17,8 @@ SourceText readSourceText (const juce::File& file)
 
     // Asked while the file is held open: what is read is this file.
     auto identity = FileIdentity::of (file);
-    auto read = readSourceBytes ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                                 in.getSize(),
-                                 [] { return SystemError::fail (GetLastError()); });
+    auto read = readSourceBytes ([&] (char* destination, int numBytes, int& numRead) { return in.read (destination, numBytes, numRead); },
+                                 in.getSize());
     read.identity = identity;
     return read;
 }
