@@ -28,11 +28,18 @@ struct LibraryWalk;
     everything under it when it finds it among the subfolders (known by identity,
     whatever path names it), so the presets of an earlier run into a folder inside the
     library are never taken for inputs either. A folder the user names is walked as
-    named, even when it is the output folder. Inputs are known by what the system says a file is
-    (FileIdentity), not by their spelling: a file named twice (directly, through a link,
-    by its folder and by its name) is converted once, and no preset ever replaces an
-    input of the run, read or still to be read; such a preset is reported as not
-    written, with the reason.
+    named, even when it is the output folder; a run whose presets of a subfolder would
+    go into another folder it reads is refused before anything is written, as a second
+    run would take them for inputs.
+
+    A walk reaches each subfolder from its parent by the exact name listed (ListedFolder),
+    and a name becomes text only once it is strict UTF-8; one that is not is reported,
+    escaped. Each input is kept as its name in a folder named once. Inputs are known by
+    what the system says a file is (FileIdentity), not by their spelling: a file named
+    twice (directly, through a link, by its folder and by its name) is converted once,
+    and no preset ever replaces an input of the run, read or still to be read, the file
+    that was actually read, or whatever lies at an input's name when the preset would be
+    moved; such a preset is reported as not written, with the reason.
 
     The presets of all files share one writer, so one lock, one leftovers scan and one
     sync per batch serve the whole run.
