@@ -71,6 +71,8 @@ FunctionEnd
 ; word, and cuts /D= from $CMDLINE, so the process's own command line is read.
 Var askedDir
 Var askedGiven
+; What NSIS made of it in $INSTDIR, to tell whether the folder page changed it since.
+Var askedInstDir
 
 ; Moves $0 in the command line $3 (of length $1) to the next $4, or to its end.
 Function skipTo
@@ -182,7 +184,10 @@ Function .onInit
     StrCpy $doneText "Completed"
     StrCpy $doneSubCaption ": Completed"
     Call readAskedDir
-    ${IfThen} $askedGiven == 1 ${|} StrCpy $INSTDIR $askedDir ${|}
+    ${If} $askedGiven == 1
+        StrCpy $INSTDIR $askedDir
+        StrCpy $askedInstDir $INSTDIR
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -217,7 +222,10 @@ FunctionEnd
 Function checkFolder
     StrCpy $5 $INSTDIR
     ; As written: NSIS drops from $INSTDIR the characters Windows refuses.
-    ${IfThen} $askedGiven == 1 ${|} StrCpy $5 $askedDir ${|}
+    ${If} $askedGiven == 1
+    ${AndIf} $INSTDIR S== $askedInstDir
+        StrCpy $5 $askedDir
+    ${EndIf}
     Push $5
     Call checkName
     Pop $0
@@ -444,12 +452,24 @@ Section "Install"
     File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
     File "/oname=Uninstall.exe" "${LAUNCHER}"
     WriteUninstaller "$INSTDIR\UninstallCore.exe"
-    IfErrors 0 written
-        Push "Some files in $INSTDIR could not be replaced: close ${PRODUCT} and run this again."
+    ${If} ${Errors}
+        ; Every file was free when checked: a program started since, or the disk is full.
+        Push "$INSTDIR\ZortaPresetConverter.exe"
+        Call fileState
+        Pop $1
+        Push "$INSTDIR\zorta-convert.exe"
+        Call fileState
+        Pop $2
+        StrCpy $0 "Some files in $INSTDIR could not be written: the disk may be full. Free some space and run this again."
+        ${If} $1 == "running"
+        ${OrIf} $2 == "running"
+            StrCpy $0 "Some files in $INSTDIR could not be replaced: ${PRODUCT} was started from there. Close it and run this again."
+        ${EndIf}
+        Push $0
         Call tellSilent
         SetErrorLevel 2
-        Abort "Some files in $INSTDIR could not be replaced: close ${PRODUCT} and run this again."
-written:
+        Abort "$0"
+    ${EndIf}
 
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ZortaPresetConverter.exe" "" "$INSTDIR\ZortaPresetConverter.exe" 0
 
