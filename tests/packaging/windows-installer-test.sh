@@ -135,7 +135,8 @@ forms=('"/D=C:\Apps\Zorta Two" => C:\Apps\Zorta Two'
        '/D=C:\Apps\Zorta Two => C:\Apps\Zorta Two'
        '/D=C:\Apps\..\Zorta => C:\Zorta'
        '/D=C:\Zorta. => C:\Zorta'
-       '"/D=\\?\C:\Zorta\" => C:\Zorta')
+       '"/D=\\?\C:\Zorta\" => C:\Zorta'
+       '"/D=C:\Zorta (b) & c" => C:\Zorta (b) & c')
 for row in "${forms[@]}"; do
     tail=${row%% => *}; plain=${row#* => }
     folder=${plain#C:\\}; folder="$WINEPREFIX/drive_c/${folder//\\//}"
