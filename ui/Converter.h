@@ -2,32 +2,38 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "system/FailureHeading.h"
+#include "FileFailure.h"
+
+namespace zorta
+{
 
 class LibraryConversion;
 
 /** The converter panel: the texts, the arrow and the button on the window, the drop
     target for the whole window, and the conversion of each file dropped or chosen.
 
-    Dropped or chosen files are converted at once, on the message thread. A drop that
-    holds a folder is converted on a thread of its own (LibraryConversion), with its
-    progress drawn on the panel and one summary box at the end; until then another
-    drop or browse is refused.
+    Its layout and painting are in Converter.cpp, its workflow (drop, browse, convert,
+    report) in ConverterWorkflow.cpp.
+
+    Every drop or choice is converted on a thread of its own (LibraryConversion), with
+    its progress drawn on the panel, so that the window keeps answering. A drop of files
+    or a choice is reported as it always was once its run has ended: a box per file that
+    failed, in the order given, then the acceptance box; a drop that holds a folder gets
+    one summary box. A drop or choice made during a run waits its turn, shown on the panel.
 */
 class Converter  : public juce::Component,
-                   public juce::ChangeListener,
                    public juce::FileDragAndDropTarget,
                    private juce::Timer
 {
 public:
     Converter();
+
+    /** Stops a run that still goes, as stopNow does. */
     ~Converter() override;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -42,17 +48,25 @@ public:
     /** What fileChosen does with the dialog's result (an empty File when cancelled). */
     void convertChosenFile (const juce::File& file);
 
-    /** Converts one file, showing an information box when it fails. */
-    bool convertAndReport (const juce::File& file);
-
-    /** Converts the files of a drop in one run, so that they share one writer and no
-        preset replaces another file of the drop; then shows an information box for each
-        file that failed, in the order given. True when any file was converted.
+    /** Converts files in one run, so that they share one writer and no preset replaces
+        another file of the drop, or queues them behind the run that goes. A library (a
+        drop that holds a folder) ends with a summary box; files end with an information
+        box for each file that failed, in the order given, then the acceptance box when
+        any file was converted.
     */
-    bool convertAndReport (const juce::Array<juce::File>& files);
+    void convertAndReport (const juce::Array<juce::File>& files, bool isLibrary);
 
-    /** Converts one file into the output folder; on failure fills title and message. */
-    bool convertFile (const juce::File& file, juce::String& title, juce::String& message);
+    //==============================================================================
+    /** Asks the run that goes to stop, shows at once that the panel is stopping, and
+        calls whenStopped once the presets converted so far are written and what was done
+        went to standard error; at once when nothing runs. Waiting drops are dropped.
+    */
+    void stopThen (std::function<void()> whenStopped);
+
+    /** Stops the run that goes and waits for it, then writes what was done to standard
+        error: for an end that cannot wait for the message loop (a lost display).
+    */
+    void stopNow();
 
     //==============================================================================
     /** Requests an information box with OK and Cancel, shown once the message loop
@@ -66,40 +80,47 @@ public:
     */
     std::function<void (bool busy)> showBusy;
 
-    /** The file chooser of the latest browse, if any. */
-    const juce::FileChooser* getChooser() const noexcept      { return chooser.get(); }
+    /** True from a drop or a choice until its last box is requested, and while others wait. */
+    bool isConverting() const noexcept                        { return conversion != nullptr || ! waiting.empty(); }
 
-    /** True from a folder drop until its summary box is requested. */
-    bool isConvertingLibrary() const noexcept                 { return library != nullptr; }
-
-    /** Draws the progress of a folder drop anew, and requests the summary box once it has
-        ended. Run a few times a second by a timer while a folder converts.
+    /** Draws the progress anew, reports a run once it has ended and starts the next one
+        waiting. Run by a timer while a run goes.
     */
-    void updateLibraryProgress();
+    void updateProgress();
 
-    /** Where the progress of a folder drop is drawn. */
+    /** The first line of the progress: how far the run is and what waits, or that it
+        stops; empty while nothing runs.
+    */
+    juce::String getStatus() const;
+
+    /** Where the progress is drawn. */
     juce::Rectangle<int> getProgressArea() const;
 
 private:
-    struct Failure
+    struct Request
     {
-        juce::File file;
-        juce::Result result;
-        zorta::FailureHeading heading;
+        juce::Array<juce::File> files;
+        bool isLibrary;
     };
 
-    /** Converts files in one run; returns each failure, in the order of files. */
-    std::vector<Failure> convertFiles (const juce::Array<juce::File>& files);
-
+    void start (const Request&);
+    void finish();
+    void reportFiles (const LibraryConversion&);
     void requestAcceptanceBox();
-    void convertLibrary (const juce::Array<juce::File>& dropped);
     void timerCallback() override;
     void paintProgress (juce::Graphics&);
+    juce::String describeStopped (const LibraryConversion&) const;
 
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
     std::unique_ptr<juce::FileChooser> chooser;
-    std::unique_ptr<LibraryConversion> library;
+    std::unique_ptr<LibraryConversion> conversion;
+    Request current;
+    std::vector<Request> waiting;
+    std::function<void()> onStopped;
+    bool stopping = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Converter)
 };
+
+} // namespace zorta

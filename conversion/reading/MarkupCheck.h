@@ -2,7 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-#include <vector>
+#include "reading/MarkupOutline.h"
+
+#include <string_view>
+#include <unordered_set>
 
 /*  The check that runs before the framework's XML parser sees a document.
 
@@ -37,30 +40,92 @@ constexpr int maxReferencesPerValue = 256;
 */
 extern const char* const notPresetFileMessage;
 
-/** Where the grandchildren of the root stand in a document that checkMarkup accepted:
-    the byte ranges (in the text's UTF-8) of the complete child elements of the root's
-    child elements, in document order. Each such range, parsed alone, gives the element
-    the parser reads there in the whole document: the parser never reads past an
-    element's end tag for it.
+/** A strict, linear reading of the document's markup: what checkMarkup runs.
+
+    The framework's parser is lenient, and some of what it tolerates makes it loop
+    forever (a processing instruction followed by text inside an element) or
+    recurse without bound. Rather than second-guess where its lenient reading would
+    go, this accepts only plainly well-formed markup, where every '<' outside
+    comments and CDATA starts a tag both readings agree on, so that the depth,
+    names and references counted here are those the parser meets.
+
+    It reads the very characters the parser reads: the string's own UTF-8, which
+    is always well-formed (decodeSourceText never keeps a broken sequence), up to
+    its first null character, and tells name characters with the parser's own test.
 */
-struct MarkupOutline
+class MarkupCheck
 {
-    struct Element
-    {
-        size_t parent;      // which child element of the root holds it, counted from 0
-        size_t start;       // the '<' of the start tag
-        size_t nameEnd;     // the end of the tag name
-        size_t end;         // just past the end tag, or past "/>"
-    };
+public:
+    MarkupCheck (std::string_view text, MarkupOutline* outlineToFill) : xml (text), outline (outlineToFill) {}
 
-    std::vector<Element> grandchildren;
+    juce::Result run();
 
-    /** The child elements of the root. */
-    size_t numChildren = 0;
+private:
+    enum class Step { next, refused, done };
 
-    /** The root element was closed: the parser reads the document to its end. */
-    bool complete = false;
+    /** Reads the next piece of content: text, a comment, a CDATA section, a
+        processing instruction, an end tag or a start tag.
+    */
+    Step readContent();
+
+    Step readElement();
+
+    void noteElement (MarkupOutline::Element element, bool selfClosing);
+
+    /** The character at position p, and in length the bytes it takes. */
+    juce::juce_wchar charAt (size_t p, size_t& length) const;
+
+    /** A tag or attribute name, counted among the document's distinct names. */
+    bool readName();
+
+    bool has (std::string_view s) const    { return xml.compare (i, s.size(), s) == 0; }
+
+    /** Only ASCII white space: the parser also skips what the C library calls white
+        space beyond ASCII, which differs between systems. Refusing those where
+        markup expects white space keeps the acceptance the same everywhere.
+    */
+    void skipSpace();
+
+    bool skipPast (size_t start, std::string_view terminator);
+
+    /** White space, comments and processing instructions, as the parser skips them. */
+    bool skipSpaceAndComments (bool& skippedInstruction);
+
+    /** White space, the XML declaration, comments, processing instructions and a
+        harmless DOCTYPE, up to the root element's start tag.
+    */
+    bool skipProlog();
+
+    /** Delimited the way the parser delimits it: by balancing angle brackets. */
+    bool skipDoctype();
+
+    /** Character data up to the next '<'. */
+    bool skipText();
+
+    /** Only the predefined entities and character references: the parser expands
+        other names from a DTD, reads them from files, or loops over its tokens.
+    */
+    bool skipReference();
+
+    /** The digits of a character reference and its ';'. */
+    bool skipCharacterReference();
+
+    /** <name (attribute="value")* > or />, with no '<' anywhere inside. */
+    bool readStartTag (bool& selfClosing, size_t& nameEnd);
+
+    /** "value" or 'value', with no '<' and few enough references. */
+    bool skipQuotedValue();
+
+    std::string_view xml;
+    MarkupOutline* outline;
+    MarkupOutline::Element openGrandchild {};
+    size_t i = 0;
+    int depth = 0;
+    bool startOfContent = false;
+    std::unordered_set<std::string_view> names;
+    juce::String limitMessage;
 };
+
 
 /** Ok when the text may be given to the parser. Otherwise fails with the message for
     the user: notPresetFileMessage when the markup is not plainly well-formed (tags with

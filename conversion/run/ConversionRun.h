@@ -16,6 +16,7 @@ namespace zorta
 {
 
 class PresetFolderWriter;
+struct PendingFile;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
     of each, the writer it owns, and a result per file.
@@ -87,6 +88,11 @@ public:
     */
     std::function<void (size_t numRead, size_t numInputs, const juce::File& file)> onFileStarted;
 
+    /** Called on the same thread once a file is read, and after each step of its
+        programs: how many of its programs are converted so far, of how many.
+    */
+    std::function<void (size_t numConverted, size_t numPrograms)> onProgramsConverted;
+
     /** Adds what a path names: a file, converted whatever its name, or a folder, whose
         files ending in .xml are converted, sorted by relative path. typed is the path
         as the user gave it (raw bytes), checked as the system opens it: relative to the
@@ -132,8 +138,6 @@ private:
         FileIdentity identity;
     };
 
-    struct Pending;
-
     void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
     void addInput (Input);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
@@ -148,7 +152,7 @@ private:
     std::vector<Input> inputs;
     std::set<FileIdentity> identities;      // of the files read, each once
     std::set<FileIdentity> protectedFiles;  // those and the links that name them
-    std::vector<std::unique_ptr<Pending>> pending;
+    std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
     FileIdentity outputIdentity;            // once the output folder exists
