@@ -46,7 +46,7 @@ Function .onInit
     FileWrite $3 "ping -n 2 127.0.0.1 >nul$\r$\ngoto retry$\r$\n"
     FileWrite $3 ":removed$\r$\nrmdir $\"%ZORTA_UNINSTALL_DIR%$\" 2>nul$\r$\ndel $\"%~f0$\"$\r$\n"
     FileClose $3
-    ExecShell "open" "$SYSDIR\cmd.exe" '/d /c "$2"' SW_HIDE
+    ExecShell "open" "$SYSDIR\cmd.exe" '/d /c ""$2""' SW_HIDE
 done:
     Quit
 missing:
