@@ -16,6 +16,8 @@ namespace zorta
 {
 
 class PresetFolderWriter;
+class DryRunWriter;
+struct ConvertedProgram;
 struct PendingFile;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
@@ -139,7 +141,7 @@ private:
     bool isOutputFolder (const juce::File& folder);
     void convert (size_t index);
     bool stopRequested();
-    juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
+    void write (size_t index, ConvertedProgram&);
     void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
     void finishFile (size_t index);
 
@@ -149,7 +151,7 @@ private:
     std::set<FileIdentity> protectedFiles;  // those and the links that name them
     std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
-    std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
+    std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
     size_t numFilesConverted = 0;
