@@ -16,7 +16,7 @@ enum class FailureHeading
     presetsNotWritten   // the file was converted, but presets could not be written
 };
 
-/** The heading's text: empty, "Invalid file" or "Presets not written". */
+/** The heading's text: "Invalid file", "Presets not written", or empty (none, leftOut). */
 juce::String getHeadingText (FailureHeading);
 
 /** A failure in one line, as the command line reports it: "Invalid file: ...", or the
