@@ -15,7 +15,7 @@ DryRunWriter::DryRunWriter()
 
 void DryRunWriter::add (const juce::File& folder, const juce::String& fileName, int owner)
 {
-    auto key = folder.getFullPathName();
+    auto key = folder.getFullPathName().toStdString();
     useFolder (key);
 
     auto result = opened.find (key);
@@ -35,7 +35,7 @@ void DryRunWriter::finish()
     commit();
 }
 
-void DryRunWriter::useFolder (const juce::String& key)
+void DryRunWriter::useFolder (const std::string& key)
 {
     // The writer closes the folder used longest ago when too many are open, and commits
     // its batch first when that folder has a temporary in it.
@@ -62,21 +62,22 @@ juce::Result DryRunWriter::open (const juce::File& folder)
 {
     // The nearest path that is known, and those below it that are not: each folder is
     // asked about once, so that a library nested deep costs linear time.
-    juce::StringArray unseen;
+    std::vector<std::string> unseen;
     auto nearest = known.end();
 
     for (auto f = folder;; f = f.getParentDirectory())
     {
-        nearest = known.find (f.getFullPathName());
+        auto path = f.getFullPathName().toStdString();
+        nearest = known.find (path);
 
         if (nearest != known.end() || f.getParentDirectory() == f)
             break;
 
-        unseen.add (f.getFullPathName());
+        unseen.push_back (std::move (path));
     }
 
     if (nearest != known.end() && nearest->second == Known::madeFile)
-        return juce::Result::fail ("\"" + nearest->first + "\" is not a folder");
+        return juce::Result::fail ("\"" + juce::String::fromUTF8 (nearest->first.data(), (int) nearest->first.size()) + "\" is not a folder");
 
     if (nearest != known.end() && nearest->second == Known::madeFolder)
     {
@@ -91,12 +92,12 @@ juce::Result DryRunWriter::open (const juce::File& folder)
 
     // The unseen are the folder and its parents: those as long as the first missing one
     // or longer are it and the folders below it, which the writer would make.
-    auto missingLength = firstMissing == juce::File() ? std::numeric_limits<int>::max()
-                                                      : firstMissing.getFullPathName().length();
+    auto missingLength = firstMissing == juce::File() ? std::numeric_limits<size_t>::max()
+                                                      : firstMissing.getFullPathName().toStdString().size();
 
     if (result.wasOk())
         for (auto& path : unseen)
-            known[path] = path.length() >= missingLength ? Known::madeFolder : Known::folder;
+            known[path] = path.size() >= missingLength ? Known::madeFolder : Known::folder;
 
     return result;
 }
@@ -108,7 +109,7 @@ juce::Result DryRunWriter::moveOutcome (const juce::File& target)
         return juce::Result::fail (PresetFolderWriter::protectedReason);
 
     // A move replaces a link or a file, never a folder.
-    if (auto at = known.find (target.getFullPathName()); at != known.end() && at->second == Known::madeFolder)
+    if (auto at = known.find (target.getFullPathName().toStdString()); at != known.end() && at->second == Known::madeFolder)
         return juce::Result::fail (PresetFolder::folderInTheWay);
 
     auto kind = InputListing::Kind::missing;
@@ -130,11 +131,11 @@ void DryRunWriter::commit()
         auto result = q.result.wasOk() ? moveOutcome (target) : q.result;
 
         if (result.wasOk())
-            known[target.getFullPathName()] = Known::madeFile;
+            known[target.getFullPathName().toStdString()] = Known::madeFile;
 
         done.push_back ({ target, result, q.owner });
 
-        if (auto folder = folders.find (q.folder.getFullPathName()); folder != folders.end())
+        if (auto folder = folders.find (q.folder.getFullPathName().toStdString()); folder != folders.end())
             folder->second.inBatch = 0;
     }
 

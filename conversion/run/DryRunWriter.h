@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace zorta
@@ -59,15 +60,17 @@ private:
         int owner;
     };
 
-    void useFolder (const juce::String& key);
+    void useFolder (const std::string& key);
     juce::Result open (const juce::File& folder);
     juce::Result moveOutcome (const juce::File& target);
     void commit();
 
+    // Keyed by full path, compared byte by byte: paths deep in a library share long
+    // beginnings.
     const size_t maxOpen;
-    std::map<juce::String, Folder> folders;         // open in the writer: for its early commits
-    std::map<juce::String, juce::Result> opened;    // what opening each folder gave
-    std::map<juce::String, Known> known;
+    std::map<std::string, Folder> folders;          // open in the writer: for its early commits
+    std::map<std::string, juce::Result> opened;     // what opening each folder gave
+    std::map<std::string, Known> known;
     std::vector<Queued> batch;
     juce::uint64 uses = 0;
 
