@@ -207,11 +207,11 @@ for run in INT:130:1 TERM:143:1 HUP:129:1 TERM:143:2; do
     name="SIG$sig while standard $([ "$stream" = 1 ] && echo output || echo error) stalls"
     check "$rc" "$status" "exit status of $name (after $took ms)"
     [ "$took" -lt 3000 ]; check "$?" 0 "$name ends the run within about a second (took $took ms)"
-    check "$(ls -A "$work/stalled" | grep -c '^\.zorta-convert-')" 0 "lock and temporaries left after $name"
+    check "$(find "$work/stalled" -name '.zorta-convert-*' | wc -l)" 0 "lock and temporaries left after $name"
     check "$(grep -L '</VelmontReverbParams>' "$work"/stalled/*.xml | wc -l)" 0 "presets written incomplete after $name"
     if [ "$stream" = 1 ]; then
         listed=$(wc -l <"$work/stalled-list.txt")
-        [ "$listed" -lt "$(ls "$work/stalled" | wc -l)" ]; check "$?" 0 "the listing is given up after $name ($listed listed)"
+        [ "$listed" -lt "$(find "$work/stalled" -name '*.xml' | wc -l)" ]; check "$?" 0 "the listing is given up after $name ($listed listed)"
     fi
 done
 

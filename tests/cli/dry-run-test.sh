@@ -62,6 +62,10 @@ cases=(
         'mkdir L; bank L/a.xml b; cp "$fixtures/hall.xml" L/b.xml'          '-o L L'
     "a library converted into a new folder"
         'library'                                                           '-r -o out/new/deeper L'
+    "an output folder inside the library"
+        'library'                                                           '-r -o L/Converted L'
+    "two subfolders that would share an output subfolder (fails)"
+        'mkdir -p L/a:b L/a_b; cp "$fixtures/hall.xml" L/a:b/x.xml; cp "$fixtures/hall.xml" L/a_b/x.xml'   '-r -o out L'
 )
 
 # run_case NAME SETUP ARGS [PREFIX...]: PREFIX runs each command (another user, a mount).
@@ -69,7 +73,7 @@ run_case() {
     local name=$1 setup=$2 args=$3 flag rc; shift 3
     rm -rf "$work/case"; mkdir -p "$work/case"
     (cd "$work/case" && eval "$setup") || { echo "FAIL: $name: setup"; fail=1; return; }
-    chmod -R a+rX "$work/case"
+    find "$work/case" -type d -exec chmod a+rx {} +     # for another user
     for flag in -n ""; do
         # shellcheck disable=SC2086  # the arguments are words
         (cd "$work/case" && "$@" "$exe" $flag $args >"$work/out$flag" 2>"$work/err$flag"); rc=$?
@@ -105,6 +109,7 @@ if "${as_user[@]}" true 2>/dev/null; then
     for target in ro ro/new; do
         run_case "an output folder of mode 555, $target (fails)" 'library; mkdir -m 555 ro' "-r -o $target L" "${as_user[@]}"
     done
+    run_case "a bank the user may not read (fails)" 'library; chmod 000 L/top.xml; chmod 777 out' "-r -o out L" "${as_user[@]}"
 else
     echo "SKIP: the permission cases: cannot run as another user than root here"
 fi
