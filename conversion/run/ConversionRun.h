@@ -51,7 +51,8 @@ public:
         bool recursive = false;
 
         /** Read and convert everything, but write nothing and create no folder: the
-            presets that would be written are still reported.
+            presets that would be written are still reported, and what the file system
+            would refuse is reported as the writer would report it (DryRunWriter).
         */
         bool dryRun = false;
     };
