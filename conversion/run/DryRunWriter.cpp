@@ -105,7 +105,8 @@ juce::Result DryRunWriter::open (const juce::File& folder)
 /** What moving a preset over target would give, in the writer's order of checks. */
 juce::Result DryRunWriter::moveOutcome (const juce::File& target)
 {
-    if (protectedFiles.count (FileIdentity::ofEntry (target)) > 0)
+    if (isProtected != nullptr
+         && isProtected (FileIdentity::of (target.getParentDirectory()), target.getFileName(), FileIdentity::ofEntry (target)))
         return juce::Result::fail (PresetFolderWriter::protectedReason);
 
     // A move replaces a link or a file, never a folder.

@@ -31,8 +31,11 @@ public:
     /** Called for every preset added, in the order added, once its batch is committed. */
     std::function<void (const PresetFolderWriter::Outcome&)> onOutcome;
 
-    /** As PresetFolderWriter's: files that no preset may replace. */
-    std::set<FileIdentity> protectedFiles;
+    /** As PresetFolderWriter's: tells the files that no preset may replace, asked with
+        the identity of the output folder (unknown for one the run would make), the
+        preset's file name and the identity of the entry there.
+    */
+    std::function<bool (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)> isProtected;
 
     /** Takes folder/fileName as the writer's add would. */
     void add (const juce::File& folder, const juce::String& fileName, int owner);

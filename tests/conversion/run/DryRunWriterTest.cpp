@@ -124,7 +124,8 @@ TEST (DryRunWriter, AnInputAtAPresetsNameIsNeverReplaced)
     const std::vector<Add> adds { { "out", "in.xml" }, { "out", "other.xml" } };
 
     DryRunWriter dry;
-    dry.protectedFiles.insert (FileIdentity::of (input));
+    auto inputIdentity = FileIdentity::of (input);
+    dry.isProtected = [&] (const FileIdentity&, const juce::String&, const FileIdentity& entry) { return entry == inputIdentity; };
     auto told = outcomesOf (dry, [&] (const juce::File& folder, const juce::String& name) { dry.add (folder, name, 0); },
                             scratch.folder, adds);
 
