@@ -24,6 +24,13 @@ check "$rc" 1 "exit status with a rejected file"
 check "$out" "$work/out2/Hall.xml" "stdout with a rejected file"
 check "$(cat "$work/err")" "$work/bad.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file" "stderr with a rejected file"
 
+# A dead converter's leftover that cannot be removed (a folder under a temporary's name)
+# is told and fails the run; the preset is written all the same.
+mkdir -p "$work/stuck/.zorta-convert-1f-aa-0.tmp"
+out=$("$exe" -o "$work/stuck" "$work/bank.xml" 2>"$work/err"); rc=$?
+check "$rc:$out" "1:$work/stuck/Hall.xml" "a leftover that cannot be removed fails the run"
+check "$(cat "$work/err")" "$work/stuck: cannot remove \".zorta-convert-1f-aa-0.tmp\": Is a directory" "a leftover that cannot be removed is told"
+
 # Without --output-dir the presets go under the user's documents folder.
 out=$(HOME="$work/home" "$exe" "$work/bank.xml" 2>/dev/null); rc=$?
 check "$rc" 0 "exit status into the default folder"
