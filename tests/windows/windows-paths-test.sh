@@ -103,6 +103,18 @@ out=$(run "$convert_exe" -r -o "$(winpath "$work/mirrored")" "$(winpath "$work/l
 check $? "subfolders \"Halls.\" and \"Rooms \" are read and mirrored as Halls_ and Rooms_ (exit $status, $(tr -d '\r' < "$work/err"))"
 
 #------------------------------------------------------------------------------
+echo "== paths in the device namespace"
+# "\\.\" paths are read as Windows reads them ("." and ".." steps), then reached as
+# "\\?\" paths are; a device so named is refused as no file.
+device() { printf '\\\\.\\%s' "$(winpath "$1")"; }
+out=$(run "$convert_exe" -o "$(device "$work/dev-out/x")\\..\\." "$(device "$work/D/sub")\\..\\..\\hall.xml" 2>"$work/err"); status=$?
+[ $status -eq 0 ] && [ "$out" = "\\\\?\\$(winpath "$work/dev-out")\\Hall.xml" ] && cmp -s "$fixtures/Hall-converted.xml" "$work/dev-out/Hall.xml"
+check $? "a bank and an output folder named with \\\\.\\ are read and written (exit $status, $out$(tr -d '\r' < "$work/err"))"
+out=$(run "$convert_exe" -o "$(winpath "$work/dev-none")" '\\.\COM1' 2>"$work/err"); status=$?
+[ $status -eq 1 ] && [ -z "$out" ] && [ "$(tr -d '\r' < "$work/err")" = '\\.\COM1: not a regular file' ] && [ ! -e "$work/dev-none" ]
+check $? "a device named with \\\\.\\ is refused as no file (exit $status, $(tr -d '\r' < "$work/err"))"
+
+#------------------------------------------------------------------------------
 echo "== two converters at once into one folder"
 count=${ZORTA_CONCURRENT_PROGRAMS:-5000}
 bank "$work/a.xml" "$count" 0
