@@ -351,7 +351,11 @@ void ConversionRun::convert (size_t index)
             }
             else if (options.dryRun)
             {
-                noteOutcome (index, target, dryRunOutcome (input.outputFolder, target));
+                // Named as the real run would name it: the first spelling of the run's
+                // names that the system takes for one.
+                auto [spelled, added] = dryRunPresets.emplace (target.getFullPathName(), target);
+                noteOutcome (index, spelled->second, dryRunOutcome (input.outputFolder, spelled->second),
+                             ! added && spelled->second.getFullPathName() != target.getFullPathName());
             }
             else
             {
@@ -359,7 +363,10 @@ void ConversionRun::convert (size_t index)
                 {
                     writer = std::make_unique<PresetFolderWriter>();
                     writer->protectedFiles = protectedFiles;
-                    writer->onOutcome = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
+                    writer->onOutcome = [this] (const PresetFolderWriter::Outcome& o)
+                    {
+                        noteOutcome ((size_t) o.owner, o.preset, o.result, o.spelledOtherwise);
+                    };
                 }
 
                 ++file.outstanding;
@@ -447,16 +454,20 @@ bool ConversionRun::stopRequested()
     return stopped;
 }
 
-void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result)
+void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result, bool spelledOtherwise)
 {
     auto& file = *pending[index];
 
     if (file.outstanding > 0 && ! options.dryRun)
         --file.outstanding;
 
+    // A preset that replaced one of this run's spelled otherwise (where the system takes
+    // names equal but for letter case for one) is listed once, as its file is spelled.
+    bool firstListing = result.wasOk() && listedPresets.insert (preset.getFullPathName()).second;
+
     if (result.failed())
         file.failures.push_back ({ preset.getFileName(), result.getErrorMessage() });
-    else if (onPresetWritten != nullptr)
+    else if (onPresetWritten != nullptr && (firstListing || ! spelledOtherwise))
         onPresetWritten (preset);
 
     if (file.allAdded && file.outstanding == 0)

@@ -2,6 +2,7 @@
 
 #include "system/FailureHeading.h"
 #include "system/FileIdentity.h"
+#include "system/FileNameOrder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -64,7 +65,11 @@ public:
         FailureHeading heading;     // the heading it is shown under
     };
 
-    /** Called for every preset once it is durably written, in program order, then file order. */
+    /** Called for every preset once it is durably written, in program order, then file
+        order, with its path as the system spells it. Where the system takes names equal
+        but for letter case for one (Windows), a preset that replaced one of the run's
+        so spelled is not given again.
+    */
     std::function<void (const juce::File& preset)> onPresetWritten;
 
     /** Called once per input when its fate is known (which may be after later files
@@ -141,7 +146,7 @@ private:
     void convert (size_t index);
     bool stopRequested();
     juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
-    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
+    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&, bool spelledOtherwise = false);
     void finishFile (size_t index);
 
     const Options options;
@@ -151,6 +156,8 @@ private:
     std::vector<std::unique_ptr<Pending>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
+    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten
+    std::map<juce::String, juce::File, FileNameOrder> dryRunPresets;      // each path's first spelling
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
     size_t numFilesConverted = 0;

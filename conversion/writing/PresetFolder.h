@@ -80,6 +80,12 @@ public:
     */
     juce::Result moveOver (const juce::String& temporary, const juce::String& target);
 
+    /** The name of the folder's existing entry that name reaches, as the system spells
+        it: on Windows, where names equal but for letter case are one, it may be
+        "Hall.xml" for "HALL.xml". name itself when nothing is there.
+    */
+    juce::String existingName (const juce::String& name);
+
     /** Removes a file of the folder, if it is there. */
     void remove (const juce::String& name);
 

@@ -1,6 +1,8 @@
 #include "writing/PresetFolder.h"
 #include "system/native/FileIdentityOf_windows.h"
 
+#include "system/FileNameOrder.h"
+
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsPaths_windows.h"
@@ -248,6 +250,22 @@ juce::Result PresetFolder::syncFolder()
 {
     // Each move was written through: the folder's entries are already on disk.
     return juce::Result::ok();
+}
+
+juce::String PresetFolder::existingName (const juce::String& name)
+{
+    // The folder's listing spells the entry as it is on disk. Only another letter case is
+    // taken: a short name (HALL~1.XML) that happens to match is no spelling of this one.
+    WIN32_FIND_DATAW entry;
+    auto search = FindFirstFileExW (native->pathOf (folder, name).c_str(), FindExInfoBasic, &entry,
+                                    FindExSearchNameMatch, nullptr, 0);
+
+    if (search == INVALID_HANDLE_VALUE)
+        return name;
+
+    FindClose (search);
+    juce::String found (entry.cFileName);
+    return FileNameOrder::same (found, name) ? found : name;
 }
 
 FileIdentity PresetFolder::identityOf (const juce::String& name)
