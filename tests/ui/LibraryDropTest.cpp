@@ -18,6 +18,8 @@
 #endif
 
 using namespace zorta::test;
+using zorta::Converter;
+using zorta::LibraryConversion;
 
 namespace
 {
