@@ -82,7 +82,8 @@ public:
 
     /** The name of the folder's existing entry that name reaches, as the system spells
         it: on Windows, where names equal but for letter case are one, it may be
-        "Hall.xml" for "HALL.xml". name itself when nothing is there.
+        "Hall.xml" for "HALL.xml" (known from one listing of the folder, kept up to date
+        with the moves made here). name itself when nothing is there.
     */
     juce::String existingName (const juce::String& name);
 

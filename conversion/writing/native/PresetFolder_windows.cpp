@@ -29,6 +29,11 @@ struct PresetFolder::Native
     // Written, not yet flushed: the batch's sync flushes and closes them.
     std::map<juce::String, HANDLE> unflushed;
 
+    // The folder's names as the system spells them, letter case ignored as the system
+    // ignores it: listed once, when first asked, and kept up to date with the moves made
+    // here. One listing per folder costs far less than asking the system for each name.
+    std::unique_ptr<std::map<juce::String, juce::String, FileNameOrder>> spellings;
+
     std::wstring pathOf (const juce::File& folder, const juce::String& name) const
     {
         return extendedPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
@@ -220,7 +225,13 @@ juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::
     for (DWORD waited = 0, wait = 1;; waited += wait, wait = juce::jmin<DWORD> (wait * 2, 50))
     {
         if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        {
+            // A name already there keeps its spelling.
+            if (native->spellings != nullptr)
+                native->spellings->emplace (target, target);
+
             return juce::Result::ok();
+        }
 
         error = GetLastError();
 
@@ -254,18 +265,16 @@ juce::Result PresetFolder::syncFolder()
 
 juce::String PresetFolder::existingName (const juce::String& name)
 {
-    // The folder's listing spells the entry as it is on disk. Only another letter case is
-    // taken: a short name (HALL~1.XML) that happens to match is no spelling of this one.
-    WIN32_FIND_DATAW entry;
-    auto search = FindFirstFileExW (native->pathOf (folder, name).c_str(), FindExInfoBasic, &entry,
-                                    FindExSearchNameMatch, nullptr, 0);
+    auto& spellings = native->spellings;
 
-    if (search == INVALID_HANDLE_VALUE)
-        return name;
+    if (spellings == nullptr)
+    {
+        spellings = std::make_unique<std::map<juce::String, juce::String, FileNameOrder>>();
+        WindowsPaths::listFolder (folder, [&] (const juce::String& entry, bool, bool) { spellings->emplace (entry, entry); });
+    }
 
-    FindClose (search);
-    juce::String found (entry.cFileName);
-    return FileNameOrder::same (found, name) ? found : name;
+    auto found = spellings->find (name);
+    return found != spellings->end() ? found->second : name;
 }
 
 FileIdentity PresetFolder::identityOf (const juce::String& name)
