@@ -52,11 +52,11 @@ SourceText readSourceText (const juce::File& file);
 /** No preset file comes near this size; a larger file is refused before it is held. */
 constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
 
-/** For each system's readSourceText: reads what read (destination, numBytes) gives
-    (the count read, 0 at the end, -1 on a failure, which readFailure then describes)
-    and decodes it, refusing more than maxSourceFileSize bytes whatever expectedSize said.
+/** For each system's readSourceText: reads what read (destination, numBytes, numRead)
+    gives (numRead bytes, 0 at the end, or a failure with the system's reason) and
+    decodes it, refusing more than maxSourceFileSize bytes whatever expectedSize said.
 */
-SourceText readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
-                            const std::function<juce::Result()>& readFailure);
+SourceText readSourceBytes (const std::function<juce::Result (char* destination, int numBytes, int& numRead)>& read,
+                            juce::int64 expectedSize);
 
 } // namespace zorta

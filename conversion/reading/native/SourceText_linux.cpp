@@ -32,16 +32,17 @@ SourceText readSourceText (const juce::File& file)
     else if (! S_ISREG (info.st_mode))
         read = SourceText::invalid (notPresetFileMessage);
     else
-        read = readSourceBytes ([fd] (char* destination, int numBytes)
+        read = readSourceBytes ([fd, &systemReason] (char* destination, int numBytes, int& numRead)
                                 {
-                                    ssize_t numRead;
+                                    ssize_t n;
 
-                                    do numRead = ::read (fd, destination, (size_t) numBytes);
-                                    while (numRead < 0 && errno == EINTR);
+                                    do n = ::read (fd, destination, (size_t) numBytes);
+                                    while (n < 0 && errno == EINTR);
 
-                                    return (int) numRead;
+                                    numRead = n < 0 ? 0 : (int) n;
+                                    return n < 0 ? systemReason() : juce::Result::ok();
                                 },
-                                (juce::int64) info.st_size, systemReason);
+                                (juce::int64) info.st_size);
 
     ::close (fd);
     return read;
