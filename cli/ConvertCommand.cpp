@@ -5,6 +5,7 @@
 #include "run/InputListing.h"
 #include "folders/OutputFolder.h"
 #include "system/StopRequest.h"
+#include "system/SystemNames.h"
 
 namespace zorta
 {
@@ -38,7 +39,7 @@ namespace
             {
                 if (auto resolved = InputListing::resolve (outputDir, runOptions.outputFolder); resolved.failed())
                 {
-                    err << "zorta-convert: " << outputDir << ": " << resolved.getErrorMessage() << std::endl;
+                    err << "zorta-convert: " << SystemNames::escapedUtf8 (outputDir) << ": " << resolved.getErrorMessage() << std::endl;
                     return finish (1);
                 }
             }
@@ -69,7 +70,9 @@ namespace
 
             conversion.convertAll();
 
-            if (conversion.wasStopped())
+            // Also when the stop came while the last presets were listed: the listing
+            // was given up for it.
+            if (conversion.wasStopped() || StopRequest::received() != 0)
             {
                 err << "zorta-convert: stopped: the presets listed were written, the other files not converted" << std::endl;
                 finish (status);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "system/FailureHeading.h"
+#include "system/FileIdentity.h"
 
 /*  The text of a preset file, decoded once.
 
@@ -33,6 +34,7 @@ struct SourceText
     juce::String text;
     juce::Result result = juce::Result::ok();
     FailureHeading heading = FailureHeading::none;
+    FileIdentity identity;      // of the file opened and read, whatever names it now
 
     /** A file the system does not let us open or read, with its reason: no fault of the file. */
     static SourceText refused (const juce::Result& systemReason);

@@ -169,7 +169,7 @@ WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
     {
         // A folder opened again is locked again, but its leftovers were removed already.
         folder->triedToOpen = true;
-        folder->opened = folder->open (protectedFiles, cleared.insert (key).second,
+        folder->opened = folder->open (isProtected, cleared.insert (key).second,
                                        [this, &path] (const juce::Result& reason) { noteLeftover (path, reason); });
     }
 
@@ -225,7 +225,7 @@ void PresetFolderWriter::commitBatch()
 
         // Compared right before the move: whatever path named an input, this name may
         // have become one since the run began.
-        if (w.result.wasOk() && ! protectedFiles.empty() && protectedFiles.count (folder.identityOf (w.fileName)) > 0)
+        if (w.result.wasOk() && isProtected != nullptr && isProtected (w.folder->identity, w.fileName, folder.identityOf (w.fileName)))
             w.result = juce::Result::fail (protectedReason);
 
         if (w.result.wasOk())

@@ -78,11 +78,13 @@ public:
     /** Called for every leftover that stays, as onOutcome is, on the caller's thread. */
     std::function<void (const Leftover&)> onLeftover;
 
-    /** Files that no preset may replace, whatever their path: a preset whose target is
-        one of them (checked right before the move) fails with protectedReason. Set
-        before the first add.
+    /** Tells the files that no preset may replace, whatever their path: asked, on the
+        writer's own thread, right before each move with the identity of the output
+        folder, the preset's file name and the identity of the entry there (unknown when
+        there is none); a preset it names fails with protectedReason. Asked also of
+        leftovers before they are removed. Set before the first add.
     */
-    std::set<FileIdentity> protectedFiles;
+    std::function<bool (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)> isProtected;
 
     /** Queues the complete text of folder/fileName (a plain name, no separators); the
         folder (with its missing parents) is created when its first preset is written.

@@ -71,10 +71,13 @@ namespace
 //==============================================================================
 WriterFolder::WriterFolder (const juce::File& f) : folder (f) {}
 
-juce::Result WriterFolder::open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers,
+juce::Result WriterFolder::open (const Protection& isProtected, bool clearLeftovers,
                                  const std::function<void (const juce::Result&)>& kept)
 {
     auto result = folder.open();
+
+    if (result.wasOk())
+        identity = FileIdentity::of (folder.getFolder());
 
     // Another writer may take a new lock for a dead writer's before it is locked
     // (and remove it): then another name is tried.
@@ -82,12 +85,12 @@ juce::Result WriterFolder::open (const std::set<FileIdentity>& protectedFiles, b
         result = folder.lock ([this] { token = newToken(); return lockNameOf (token); });
 
     if (result.wasOk() && folder.holdsLock() && clearLeftovers)
-        removeLeftovers (protectedFiles, kept);
+        removeLeftovers (isProtected, kept);
 
     return result;
 }
 
-void WriterFolder::removeLeftovers (const std::set<FileIdentity>& protectedFiles, const std::function<void (const juce::Result&)>& kept)
+void WriterFolder::removeLeftovers (const Protection& isProtected, const std::function<void (const juce::Result&)>& kept)
 {
     // Every other writer's token seen, with the temporaries named after it. An input
     // of the run is never taken for one, whatever it is called.
@@ -107,7 +110,9 @@ void WriterFolder::removeLeftovers (const std::set<FileIdentity>& protectedFiles
         if (t.empty() || t == own)
             continue;
 
-        if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
+        auto text = juce::String::fromUTF8 (name.data(), (int) name.size());
+
+        if (isProtected != nullptr && isProtected (identity, text, folder.identityOf (text)))
         {
             if (isLock)
                 protectedTokens.insert (t);

@@ -18,17 +18,23 @@ struct WriterFolder
 {
     explicit WriterFolder (const juce::File&);
 
-    /** Opens and locks the folder; when clearLeftovers is set, removes the temporaries
-        and locks of writers that are gone, but never a file in protectedFiles. kept is
-        called for each leftover that stays, with the reason.
+    /** Asked with the folder's identity, a name in it and the identity of the entry
+        there: true for a file that must never be replaced nor removed.
     */
-    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers,
+    using Protection = std::function<bool (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)>;
+
+    /** Opens and locks the folder; when clearLeftovers is set, removes the temporaries
+        and locks of writers that are gone, but never a file that isProtected names.
+        kept is called for each leftover that stays, with the reason.
+    */
+    juce::Result open (const Protection& isProtected, bool clearLeftovers,
                        const std::function<void (const juce::Result&)>& kept);
 
     /** Every file a writer makes (temporaries and lock) starts with this; users never see it. */
     static constexpr const char* filePrefix = ".zorta-convert-";
 
     PresetFolder folder;
+    FileIdentity identity;      // once opened
     juce::Result opened = juce::Result::fail ("not opened");
     bool triedToOpen = false, renamed = false;
     juce::String token;
@@ -36,7 +42,7 @@ struct WriterFolder
     size_t inBatch = 0;     // temporaries of the batch being filled
 
 private:
-    void removeLeftovers (const std::set<FileIdentity>& protectedFiles, const std::function<void (const juce::Result&)>& kept);
+    void removeLeftovers (const Protection& isProtected, const std::function<void (const juce::Result&)>& kept);
 };
 
 } // namespace zorta

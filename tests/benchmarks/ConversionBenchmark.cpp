@@ -5,7 +5,9 @@
 // new folder and over an earlier conversion; at the end the medians and their ratios
 // are printed. A library of banks beside subfolders of the same names is converted at
 // 2,000 and 8,000 pairs, and the growth of its cost printed (linear is 4) beside the
-// growth of its floor's.
+// growth of its floor's. A wide library (2,500 and 10,000 files in one folder) and a deep
+// one (1,000 and 4,000 folders deep, a bank at the bottom) print the growth of their
+// cost too: each must stay linear.
 // cpuSeconds counts the whole process, every thread.
 #include "TestSupport.h"
 
@@ -173,8 +175,68 @@ namespace
         });
     }
 
+    /** A library of numFiles banks of one program side by side in one folder. */
+    juce::File makeWideLibrary (const ScratchFolder& scratch, int numFiles)
+    {
+        for (int f = 0; f < numFiles; ++f)
+            scratch.write ("wide/" + juce::String (f).paddedLeft ('0', 6) + ".xml",
+                           bank (program ("Program " + juce::String (f), everyParameter)));
+
+        return scratch.file ("wide");
+    }
+
+    /** One recursive run of the command line over a library, which must succeed. */
+    void convertRecursively (benchmark::State& state, const ScratchFolder& scratch, const juce::File& library)
+    {
+        runInto (state, scratch, [&] (const juce::File& out)
+        {
+            std::ostringstream listing, errors;
+
+            if (runConvertCommand ({ "-r", "-o", out.getFullPathName().toStdString(), library.getFullPathName().toStdString() },
+                                   listing, errors) != 0)
+                state.SkipWithError (errors.str().c_str());
+        });
+    }
+
+    void convertWideLibrary (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        convertRecursively (state, scratch, makeWideLibrary (scratch, (int) state.range (0)));
+    }
+
    #if ! JUCE_WINDOWS
     enum class Sync { wholeFileSystem, eachFile };
+
+    /** A library depth folders deep, one bank at the bottom: made from each folder's
+        parent, as the paths grow past what the system takes at once.
+    */
+    juce::File makeDeepLibrary (const ScratchFolder& scratch, int depth)
+    {
+        auto top = scratch.file ("deep");
+        top.createDirectory();
+        int fd = ::open (top.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+        for (int i = 0; i < depth; ++i)
+        {
+            ::mkdirat (fd, "d", 0777);
+            auto next = ::openat (fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close (fd);
+            fd = next;
+        }
+
+        auto text = bank (program ("Bottom", everyParameter));
+        int file = ::openat (fd, "bank.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
+        benchmark::DoNotOptimize (::write (file, text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        ::close (file);
+        ::close (fd);
+        return top;
+    }
+
+    void convertDeepLibrary (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        convertRecursively (state, scratch, makeDeepLibrary (scratch, (int) state.range (0)));
+    }
 
     /** The bytes of one converted preset, as the floors write them. */
     juce::MemoryBlock samplePreset (const ScratchFolder& scratch)
@@ -338,16 +400,19 @@ namespace
                 return 0.0;
             };
 
-            for (auto kind : { "convertPairedLibrary", "pairedFloor" })
+            struct Grown { const char* kind; int size; const char* unit; };
+
+            for (auto [kind, size, unit] : { Grown { "convertPairedLibrary", pairedSize, "pairs" }, Grown { "pairedFloor", pairedSize, "pairs" },
+                                             Grown { "convertWideLibrary", wideSize, "files" }, Grown { "convertDeepLibrary", deepSize, "folders deep" } })
                 for (auto [what, m] : { std::pair { "time", &medians }, std::pair { "CPU time", &cpuMedians } })
-                    if (at (*m, kind, pairedSize) > 0)
-                        std::printf ("growth of %s's %s from %d to %d pairs: %.2f (%.3f against %.3f)\n",
-                                     kind, what, pairedSize, 4 * pairedSize,
-                                     at (*m, kind, 4 * pairedSize) / at (*m, kind, pairedSize),
-                                     at (*m, kind, 4 * pairedSize), at (*m, kind, pairedSize));
+                    if (at (*m, kind, size) > 0)
+                        std::printf ("growth of %s's %s from %d to %d %s: %.2f (%.3f against %.3f)\n",
+                                     kind, what, size, 4 * size, unit,
+                                     at (*m, kind, 4 * size) / at (*m, kind, size),
+                                     at (*m, kind, 4 * size), at (*m, kind, size));
         }
 
-        static constexpr int pairedSize = 2000;
+        static constexpr int pairedSize = 2000, wideSize = 2500, deepSize = 1000;
 
         void printRatios() const
         {
@@ -387,7 +452,13 @@ BENCHMARK (convertLibrary)->ArgsProduct ({ { 2000 }, { (int) Target::newFolder, 
 BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { RatioReporter::pairedSize, 4 * RatioReporter::pairedSize }, { (int) Target::newFolder } })
                                 ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+BENCHMARK (convertWideLibrary)->ArgsProduct ({ { RatioReporter::wideSize, 4 * RatioReporter::wideSize }, { (int) Target::newFolder } })
+                              ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
+
 #if ! JUCE_WINDOWS
+BENCHMARK (convertDeepLibrary)->ArgsProduct ({ { RatioReporter::deepSize, 4 * RatioReporter::deepSize }, { (int) Target::newFolder } })
+                              ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK (pairedFloor)->ArgsProduct ({ { RatioReporter::pairedSize, 4 * RatioReporter::pairedSize }, { (int) Target::newFolder } })
                        ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "reading/SourceText.h"
 #include "reading/MarkupCheck.h"
 #include "system/native/DeepPath_linux.h"
+#include "system/native/FileIdentityOf_linux.h"
 #include "system/native/SystemError.h"
 
 #include <cerrno>
@@ -27,7 +28,9 @@ SourceText readSourceText (const juce::File& file)
     struct stat info;
     SourceText read;
 
-    if (::fstat (fd, &info) != 0)
+    bool stated = ::fstat (fd, &info) == 0;
+
+    if (! stated)
         read = SourceText::refused (systemReason());
     else if (! S_ISREG (info.st_mode))
         read = SourceText::invalid (notPresetFileMessage);
@@ -43,6 +46,10 @@ SourceText readSourceText (const juce::File& file)
                                     return n < 0 ? systemReason() : juce::Result::ok();
                                 },
                                 (juce::int64) info.st_size);
+
+    // The file read is an input of the run, whatever names it now.
+    if (stated && S_ISREG (info.st_mode))
+        read.identity = identityOf (info);
 
     ::close (fd);
     return read;

@@ -15,8 +15,12 @@ SourceText readSourceText (const juce::File& file)
         return in.isNotAFile() ? SourceText::invalid (notPresetFileMessage)
                                : SourceText::refused (in.getOpenResult());
 
-    return readSourceBytes ([&] (char* destination, int numBytes, int& numRead) { return in.read (destination, numBytes, numRead); },
-                            in.getSize());
+    // Asked while the file is held open: what is read is this file.
+    auto identity = FileIdentity::of (file);
+    auto read = readSourceBytes ([&] (char* destination, int numBytes, int& numRead) { return in.read (destination, numBytes, numRead); },
+                                 in.getSize());
+    read.identity = identity;
+    return read;
 }
 
 } // namespace zorta
