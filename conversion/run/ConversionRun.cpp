@@ -561,6 +561,12 @@ void ConversionRun::write (size_t index, const juce::File& outputFolder, Convert
         writer = std::make_unique<PresetFolderWriter>();
         writer->isProtected = isProtected;
         writer->onOutcome = noted;
+        // A file that should have gone and stays is told, so that nothing is left
+        // without a word; the reason names the file.
+        writer->onLeftover = [this] (const PresetFolderWriter::Leftover& l)
+        {
+            fail (l.folder.getFullPathName().toStdString(), l.reason, FailureHeading::leftOut);
+        };
     }
 
     writer->add (outputFolder, program.fileName, std::move (program.text), (int) index);

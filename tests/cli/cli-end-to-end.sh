@@ -24,7 +24,15 @@ check "$rc" 1 "exit status with a rejected file"
 check "$out" "$work/out2/Hall.xml" "stdout with a rejected file"
 check "$(cat "$work/err")" "$work/bad.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file" "stderr with a rejected file"
 
+# A dead converter's leftover that cannot be removed (a folder under a temporary's name)
+# is told and fails the run; the preset is written all the same.
+mkdir -p "$work/stuck/.zorta-convert-1f-aa-0.tmp"
+out=$("$exe" -o "$work/stuck" "$work/bank.xml" 2>"$work/err"); rc=$?
+check "$rc:$out" "1:$work/stuck/Hall.xml" "a leftover that cannot be removed fails the run"
+check "$(cat "$work/err")" "$work/stuck: cannot remove \".zorta-convert-1f-aa-0.tmp\": Is a directory" "a leftover that cannot be removed is told"
+
 # Without --output-dir the presets go under the user's documents folder.
+mkdir -p "$work/home"
 out=$(HOME="$work/home" "$exe" "$work/bank.xml" 2>/dev/null); rc=$?
 check "$rc" 0 "exit status into the default folder"
 check "$out" "$work/home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml" "default output folder"
@@ -36,6 +44,11 @@ for i in 1 2; do
     HOME="$work/home2" "$exe" -r "$work/home2/Documents" >"$work/docs$i.txt" 2>"$work/err"; rc=$?
     check "$rc:$(cat "$work/docs$i.txt"):$(cat "$work/err")" "0:$work/home2/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Old/Hall.xml:" "run $i over the Documents folder"
 done
+
+# A home folder that is not there is not made: a clear line, exit 1, nothing written.
+err=$(HOME="$work/gone" "$exe" "$work/bank.xml" 2>&1 >/dev/null); rc=$?
+check "$rc:$err" "1:zorta-convert: Your Documents folder could not be found: the home folder \"$work/gone\" does not exist" "a home folder that is not there"
+[ ! -e "$work/gone" ]; check "$?" 0 "a home folder that is not there is not made"
 
 # No home folder at all (no $HOME, an account the system does not know): a clear line,
 # exit 1, and nothing written, neither in the working folder nor at the root.

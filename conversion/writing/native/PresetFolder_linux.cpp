@@ -341,9 +341,14 @@ juce::Result PresetFolder::listNames (const std::string& prefix, std::vector<std
 juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
     int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    auto openError = fd < 0 ? errno : 0;
 
-    if (fd < 0 && errno != ENOENT)
-        return juce::Result::fail ("cannot open the lock file \"" + lockName + "\": " + systemError (errno));
+    // A writer makes its lock as a new file, never as a link: a link under a lock's name
+    // is held by no one, and removing it touches only the link.
+    bool lockIsLink = openError == ELOOP;
+
+    if (fd < 0 && openError != ENOENT && ! lockIsLink)
+        return juce::Result::fail ("cannot open the lock file \"" + lockName + "\": " + systemError (openError));
 
     // A writer holds its lock while it lives; one that can be taken belonged to a
     // writer that is gone. A temporary without any lock file is a leftover too:
@@ -362,15 +367,13 @@ juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, con
         if (auto r = removeName (native->folderFd, name.c_str()); r.failed() && removed.wasOk())
             removed = r;
 
-    if (fd >= 0)
-    {
-        // The lock goes last, and only when every temporary went: the next writer then
-        // tries again.
-        if (removed.wasOk())
-            removed = removeName (native->folderFd, lockName.toRawUTF8());
+    // The lock goes last, and only when every temporary went: the next writer then
+    // tries again.
+    if ((fd >= 0 || lockIsLink) && removed.wasOk())
+        removed = removeName (native->folderFd, lockName.toRawUTF8());
 
+    if (fd >= 0)
         ::close (fd);
-    }
 
     return removed;
 }
