@@ -664,3 +664,49 @@ TEST (ConvertCommand, ANameInAnotherLetterCaseIsTheSameInputOnWindows)
     EXPECT_TRUE (r.err[0].contains ("an input is never replaced")) << r.err[0];
 }
 #endif
+
+TEST (ConvertCommand, ProgramNamesEqualButForLetterCaseAreListedAsTheFilesOnDisk)
+{
+    // On Windows they are one name: the later program wins, and its path is listed once,
+    // spelled as the file is. Linux keeps them apart.
+    ScratchFolder scratch;
+    const auto eclat = juce::String::fromUTF8 ("\xc3\x89" "clat"), eclatLower = juce::String::fromUTF8 ("\xc3\xa9" "clat");
+    const juce::String names[] = { "Hall", "HALL", eclat, eclatLower };
+    juce::String programs;
+
+    // Each program alone too, into a folder of its own, for the bytes it gives.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto settings = "<EQBass v=\"0." + juce::String (i + 1) + "\"/>";
+        programs << program (names[i], settings);
+        auto alone = scratch.write ("alone" + juce::String (i) + ".xml", bank (program (names[i], settings)));
+        ASSERT_EQ (run ({ "-o", path (scratch.file ("ref" + juce::String (i))), path (alone) }).status, 0);
+    }
+
+    scratch.write ("bank.xml", bank (programs));
+    auto r = run ({ "-o", path (scratch.file ("out")), path (scratch.file ("bank.xml")) });
+    ASSERT_EQ (r.status, 0) << r.err.joinIntoString ("\n");
+
+    // Each file on disk, and the program whose preset it holds.
+   #if JUCE_WINDOWS
+    const std::vector<std::pair<juce::String, int>> expected { { "Hall", 1 }, { eclat, 3 } };
+   #else
+    const std::vector<std::pair<juce::String, int>> expected { { "Hall", 0 }, { "HALL", 1 }, { eclat, 2 }, { eclatLower, 3 } };
+   #endif
+
+    juce::StringArray listed;
+
+    for (auto& [onDisk, from] : expected)
+    {
+        listed.add (path (scratch.file ("out/" + onDisk + ".xml")));
+        EXPECT_EQ (scratch.file ("out/" + onDisk + ".xml").loadFileAsString(),
+                   scratch.file ("ref" + juce::String (from) + "/" + names[from] + ".xml").loadFileAsString()) << onDisk;
+    }
+
+    EXPECT_EQ (r.out, listed);
+    EXPECT_EQ (fileNamesIn (scratch.file ("out")).size(), (int) expected.size());
+
+    // A dry run lists the same.
+    auto dry = run ({ "-n", "-o", path (scratch.file ("dry")), path (scratch.file ("bank.xml")) });
+    EXPECT_EQ (dry.out.joinIntoString ("\n"), listed.joinIntoString ("\n").replace (path (scratch.file ("out")), path (scratch.file ("dry"))));
+}

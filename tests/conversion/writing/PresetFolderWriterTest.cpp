@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+
 #if ! JUCE_WINDOWS
  #include <fcntl.h>
  #include <sys/file.h>
@@ -177,3 +180,56 @@ TEST (WriteSafety, LeftoversOfDeadWritersAreRemovedAndLiveOnesKept)
                                                        ".zorta-convert-notes.tmp", "Hall.xml" }));
 }
 #endif
+
+TEST (PresetFiles, NamesEqualButForLetterCaseAreOneFileWhereTheSystemSaysSo)
+{
+    // One name on Windows, which ignores letter case as its file systems do; four on
+    // Linux. Where they are one, the later preset wins under the spelling on disk.
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    scratch.write ("out/hall.xml", "earlier");
+
+    const auto eclat = juce::String::fromUTF8 ("\xc3\x89" "clat.xml"), eclatLower = juce::String::fromUTF8 ("\xc3\xa9" "clat.xml");
+    const juce::String names[] = { "Hall.xml", "HALL.xml", eclat, eclatLower };
+
+   #if JUCE_WINDOWS
+    const juce::String expectedPaths[] = { "hall.xml", "hall.xml", eclat, eclat };
+    const bool expectedOtherwise[] = { true, true, false, true };
+    const juce::StringArray expectedFiles { "hall.xml", eclat };
+    const std::map<juce::String, juce::String> expectedTexts { { "hall.xml", "HALL.xml" }, { eclat, eclatLower } };
+   #else
+    const juce::String expectedPaths[] = { "Hall.xml", "HALL.xml", eclat, eclatLower };
+    const bool expectedOtherwise[] = { false, false, false, false };
+    const juce::StringArray expectedFiles { "HALL.xml", "Hall.xml", "hall.xml", eclat, eclatLower };
+    const std::map<juce::String, juce::String> expectedTexts { { "hall.xml", "earlier" }, { "Hall.xml", "Hall.xml" } };
+   #endif
+
+    std::vector<PresetFolderWriter::Outcome> outcomes;
+
+    {
+        PresetFolderWriter writer;
+        writer.onOutcome = [&] (const PresetFolderWriter::Outcome& o) { outcomes.push_back (o); };
+
+        for (auto& name : names)
+            writer.add (out, name, juce::MemoryBlock (name.toRawUTF8(), name.getNumBytesAsUTF8()), 0);
+
+        writer.finish();
+    }
+
+    ASSERT_EQ (outcomes.size(), std::size (names));
+
+    for (size_t i = 0; i < outcomes.size(); ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        EXPECT_TRUE (outcomes[i].result.wasOk()) << outcomes[i].result.getErrorMessage();
+        EXPECT_EQ (outcomes[i].preset.getFileName(), expectedPaths[i]);
+        EXPECT_EQ (outcomes[i].spelledOtherwise, expectedOtherwise[i]);
+    }
+
+    auto expected = expectedFiles;
+    expected.sort (false);
+    EXPECT_EQ (fileNamesIn (out).joinIntoString ("|"), expected.joinIntoString ("|"));
+
+    for (auto& [name, text] : expectedTexts)
+        EXPECT_EQ (out.getChildFile (name).loadFileAsString(), text) << name;
+}
