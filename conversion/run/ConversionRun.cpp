@@ -253,7 +253,16 @@ void ConversionRun::listInto (LibraryWalk& w)
     auto& frame = w.frames.back();
     frame.listed = true;
 
-    auto folderPath = pathOf (frame.index, false);
+    // Its full path only where a message or a lookup by path needs it: made for every
+    // folder, it would cost a deep library time that grows with the square of its depth.
+    juce::File folderPathIfMade;
+    auto folderPath = [&]() -> const juce::File&
+    {
+        if (folderPathIfMade == juce::File())
+            folderPathIfMade = pathOf (frame.index, false);
+
+        return folderPathIfMade;
+    };
     juce::StringArray subfolderNames;
     std::vector<LibraryWalk::Child> subfolders;
 
@@ -266,7 +275,7 @@ void ConversionRun::listInto (LibraryWalk& w)
             return;
 
         if (! entry.validName)
-            return fail (juce::File::addTrailingSeparator (folderPath.getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
+            return fail (juce::File::addTrailingSeparator (folderPath().getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
                          juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
@@ -274,8 +283,8 @@ void ConversionRun::listInto (LibraryWalk& w)
         // What the listing does not tell is asked by path (Windows).
         if (! entry.identity.known)
         {
-            entry.identity = FileIdentity::of (childFileOf (folderPath, name));
-            entry.entryIdentity = FileIdentity::ofEntry (childFileOf (folderPath, name));
+            entry.identity = FileIdentity::of (childFileOf (folderPath(), name));
+            entry.entryIdentity = FileIdentity::ofEntry (childFileOf (folderPath(), name));
         }
 
         // The output folder inside the library holds presets, not inputs.
@@ -291,7 +300,7 @@ void ConversionRun::listInto (LibraryWalk& w)
     if (listed.failed())
     {
         frame.children.clear();
-        return fail (folderPath.getFullPathName().toStdString(), listed);
+        return fail (folderPath().getFullPathName().toStdString(), listed);
     }
 
     // Names every system takes, none shared by two subfolders.
@@ -300,7 +309,7 @@ void ConversionRun::listInto (LibraryWalk& w)
     for (int i = 0; i < subfolderNames.size(); ++i)
     {
         if (mirrored[i].isEmpty())
-            fail (childFileOf (folderPath, subfolderNames[i]).getFullPathName().toStdString(),
+            fail (childFileOf (folderPath(), subfolderNames[i]).getFullPathName().toStdString(),
                   juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolderNames[i])
                                         + "\" with another folder's: not converted"),
                   FailureHeading::leftOut);

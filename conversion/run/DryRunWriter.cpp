@@ -55,49 +55,118 @@ void DryRunWriter::useFolder (const std::string& key)
     folders[key].lastUse = ++uses;
 }
 
+namespace
+{
+    /** The names of a full path, split at the system's separator, with where each ends. */
+    template <typename Visit>
+    void forEachName (const std::string& path, Visit&& visit)
+    {
+        const auto separator = (char) juce::File::getSeparatorChar();
+
+        for (size_t start = 0; start < path.size();)
+        {
+            auto end = path.find (separator, start);
+
+            if (end == std::string::npos)
+                end = path.size();
+
+            if (end > start)
+                visit (path.substr (start, end - start), end);
+
+            start = end + 1;
+        }
+    }
+}
+
+std::vector<juce::uint32> DryRunWriter::nodesOf (const std::string& path, std::vector<size_t>* ends)
+{
+    std::vector<juce::uint32> chain;
+    juce::uint32 at = 0;
+
+    forEachName (path, [&] (std::string name, size_t end)
+    {
+        auto child = nodes[at].children.find (name);
+        auto next = child != nodes[at].children.end() ? child->second : (juce::uint32) nodes.size();
+
+        if (next == nodes.size())
+        {
+            nodes[at].children.emplace (std::move (name), next);
+            nodes.emplace_back();
+        }
+
+        at = next;
+        chain.push_back (at);
+
+        if (ends != nullptr)
+            ends->push_back (end);
+    });
+
+    return chain;
+}
+
+const DryRunWriter::PathNode* DryRunWriter::findNode (const std::string& path) const
+{
+    const PathNode* at = &nodes[0];
+
+    forEachName (path, [&] (const std::string& name, size_t)
+    {
+        if (at == nullptr)
+            return;
+
+        auto child = at->children.find (name);
+        at = child == at->children.end() ? nullptr : &nodes[child->second];
+    });
+
+    return at;
+}
+
 /** What the writer's open and lock would say: from what the run made where it made the
     folder or one of its parents, else from the file system.
 */
 juce::Result DryRunWriter::open (const juce::File& folder)
 {
-    // The nearest path that is known, and those below it that are not: each folder is
-    // asked about once, so that a library nested deep costs linear time.
-    std::vector<std::string> unseen;
-    auto nearest = known.end();
+    // The nearest folder on the way that is known, and those below it that are not:
+    // each folder is asked about once, so that a library nested deep costs linear time.
+    const auto path = folder.getFullPathName().toStdString();
+    std::vector<size_t> ends;
+    const auto chain = nodesOf (path, &ends);
+    auto firstUnseen = chain.size();
 
-    for (auto f = folder;; f = f.getParentDirectory())
+    while (firstUnseen > 0 && ! nodes[chain[firstUnseen - 1]].isKnown)
+        --firstUnseen;
+
+    if (firstUnseen > 0)
     {
-        auto path = f.getFullPathName().toStdString();
-        nearest = known.find (path);
+        auto nearest = nodes[chain[firstUnseen - 1]].state;
 
-        if (nearest != known.end() || f.getParentDirectory() == f)
-            break;
+        if (nearest == Known::madeFile)
+            return juce::Result::fail ("\"" + juce::String::fromUTF8 (path.data(), (int) ends[firstUnseen - 1]) + "\" is not a folder");
 
-        unseen.push_back (std::move (path));
-    }
+        if (nearest == Known::madeFolder)
+        {
+            for (auto i = firstUnseen; i < chain.size(); ++i)
+                nodes[chain[i]].isKnown = true, nodes[chain[i]].state = Known::madeFolder;
 
-    if (nearest != known.end() && nearest->second == Known::madeFile)
-        return juce::Result::fail ("\"" + juce::String::fromUTF8 (nearest->first.data(), (int) nearest->first.size()) + "\" is not a folder");
-
-    if (nearest != known.end() && nearest->second == Known::madeFolder)
-    {
-        for (auto& path : unseen)
-            known[path] = Known::madeFolder;
-
-        return juce::Result::ok();
+            return juce::Result::ok();
+        }
     }
 
     juce::File firstMissing;
     auto result = PresetFolder::probe (folder, firstMissing);
 
-    // The unseen are the folder and its parents: those as long as the first missing one
-    // or longer are it and the folders below it, which the writer would make.
-    auto missingLength = firstMissing == juce::File() ? std::numeric_limits<size_t>::max()
-                                                      : firstMissing.getFullPathName().toStdString().size();
+    // The unseen are the folder and its parents: the first missing one and those below
+    // it are folders the writer would make.
+    size_t missingDepth = std::numeric_limits<size_t>::max();
+
+    if (firstMissing != juce::File())
+    {
+        missingDepth = 0;
+        forEachName (firstMissing.getFullPathName().toStdString(), [&] (const std::string&, size_t) { ++missingDepth; });
+    }
 
     if (result.wasOk())
-        for (auto& path : unseen)
-            known[path] = path.size() >= missingLength ? Known::madeFolder : Known::folder;
+        for (auto i = firstUnseen; i < chain.size(); ++i)
+            nodes[chain[i]].isKnown = true, nodes[chain[i]].state = i + 1 >= missingDepth ? Known::madeFolder : Known::folder;
 
     return result;
 }
@@ -110,7 +179,7 @@ juce::Result DryRunWriter::moveOutcome (const juce::File& target)
         return juce::Result::fail (PresetFolderWriter::protectedReason);
 
     // A move replaces a link or a file, never a folder.
-    if (auto at = known.find (target.getFullPathName().toStdString()); at != known.end() && at->second == Known::madeFolder)
+    if (auto* at = findNode (target.getFullPathName().toStdString()); at != nullptr && at->isKnown && at->state == Known::madeFolder)
         return juce::Result::fail (PresetFolder::folderInTheWay);
 
     auto kind = InputListing::Kind::missing;
@@ -144,7 +213,9 @@ void DryRunWriter::commit()
 
         if (result.wasOk())
         {
-            known[target.getFullPathName().toStdString()] = Known::madeFile;
+            auto& made = nodes[nodesOf (target.getFullPathName().toStdString()).back()];
+            made.isKnown = true;
+            made.state = Known::madeFile;
             madeSpellings.emplace (asked, asked);
         }
 

@@ -64,6 +64,23 @@ private:
         int owner;
     };
 
+    /** What the run knows of one name of a path, below its parent's: paths deep in a
+        library share their beginnings, and each name is kept once, so memory grows
+        with the folders, not with the length of their paths.
+    */
+    struct PathNode
+    {
+        std::map<std::string, juce::uint32> children;
+        Known state = Known::folder;
+        bool isKnown = false;
+    };
+
+    /** The node of each name of a full path, from the root on, made where missing; and
+        where each name ends in the path, for the text of a path up to it.
+    */
+    std::vector<juce::uint32> nodesOf (const std::string& path, std::vector<size_t>* ends = nullptr);
+    const PathNode* findNode (const std::string& path) const;
+
     void useFolder (const std::string& key);
     juce::Result open (const juce::File& folder);
     juce::Result moveOutcome (const juce::File& target);
@@ -74,7 +91,7 @@ private:
     const size_t maxOpen;
     std::map<std::string, Folder> folders;          // open in the writer: for its early commits
     std::map<std::string, juce::Result> opened;     // what opening each folder gave
-    std::map<std::string, Known> known;
+    std::vector<PathNode> nodes { PathNode() };    // nodes[0]: where every full path starts
     std::map<juce::String, juce::String, FileNameOrder> madeSpellings;   // each file made, as first spelled
     std::vector<Queued> batch;
     juce::uint64 uses = 0;
