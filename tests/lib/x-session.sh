@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that drive real windows: a scratch folder, checks that count,
 # bounded waits, and an X session (Xvfb with the openbox window manager) whose
 # processes are all ended, by id, on every way out. Source it; it sets work and pids.
@@ -44,6 +45,7 @@ await_exit()   # await_exit PID
 {
     if ! wait_until 20 bash -c "! kill -0 $1"; then echo "process $1 did not end: killed"; kill -9 "$1" 2>/dev/null; fi
     wait "$1" 2>/dev/null
+    # shellcheck disable=SC2034  # for the script that called it
     status=$?
 }
 
