@@ -49,11 +49,12 @@ await_exit()   # await_exit PID
     status=$?
 }
 
-# A display of our own, and a window manager that is ready before any window maps.
+# A display of our own (the first free one from $ZORTA_FIRST_DISPLAY, 90 by default),
+# and a window manager that is ready before any window maps.
 start_x_session()
 {
     local n display=""
-    for n in $(seq 90 190); do
+    for n in $(seq "${ZORTA_FIRST_DISPLAY:-90}" 190); do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
     done
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
