@@ -11,10 +11,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    Converter& getConverter() noexcept      { return converter; }
+    zorta::Converter& getConverter() noexcept      { return converter; }
 
 private:
-    Converter converter;
+    zorta::Converter converter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

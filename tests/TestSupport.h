@@ -170,8 +170,20 @@ inline juce::StringArray paramsOf (const juce::XmlElement& preset)
 /** The PARAMs of a converted preset, as its written text gives them back. */
 inline juce::StringArray paramsOf (const ConvertedPreset& preset)
 {
-    auto xml = juce::parseXML (presetText (preset).toString());
+    auto xml = juce::parseXML (preset.getText().toString());
     return xml != nullptr ? paramsOf (*xml) : juce::StringArray { "<unreadable preset text>" };
+}
+
+/** How many PARAM elements a converted preset's text holds. */
+inline int numParamsIn (const ConvertedPreset& preset)
+{
+    auto text = preset.getText().toString();
+    int count = 0;
+
+    for (auto at = text.indexOf ("<PARAM "); at >= 0; at = text.indexOf (at + 1, "<PARAM "))
+        ++count;
+
+    return count;
 }
 
 /** Runs the dispatch over the text of a parameters element's children. */
@@ -184,8 +196,8 @@ inline juce::StringArray convertParameters (const juce::String& children)
 
     ConvertedPreset preset;
     dispatchParameters (*parameters, preset);
-    appendParam (preset, "Gain", 0.0);
-    appendParam (preset, "DryWet", 33.0);
+    preset.appendParam ("Gain", 0.0);
+    preset.appendParam ("DryWet", 33.0);
     return paramsOf (preset);
 }
 

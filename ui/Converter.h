@@ -2,12 +2,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "system/FailureHeading.h"
+#include "FileFailure.h"
+
+namespace zorta
+{
 
 class LibraryConversion;
 
 /** The converter panel: the texts, the arrow and the button on the window, the drop
     target for the whole window, and the conversion of each file dropped or chosen.
+
+    Its layout and painting are in Converter.cpp, its workflow (drop, browse, convert,
+    report) in ConverterWorkflow.cpp.
 
     Dropped or chosen files are converted at once, on the message thread. A drop that
     holds a folder is converted on a thread of its own (LibraryConversion), with its
@@ -15,7 +21,6 @@ class LibraryConversion;
     drop or browse is refused.
 */
 class Converter  : public juce::Component,
-                   public juce::ChangeListener,
                    public juce::FileDragAndDropTarget,
                    private juce::Timer
 {
@@ -26,8 +31,6 @@ public:
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -51,8 +54,8 @@ public:
     */
     bool convertAndReport (const juce::Array<juce::File>& files);
 
-    /** Converts one file into the output folder; on failure fills title and message. */
-    bool convertFile (const juce::File& file, juce::String& title, juce::String& message);
+    /** Converts one file into the output folder: ok, or what went wrong and its heading. */
+    FileFailure convertFile (const juce::File& file);
 
     //==============================================================================
     /** Requests an information box with OK and Cancel, shown once the message loop
@@ -66,9 +69,6 @@ public:
     */
     std::function<void (bool busy)> showBusy;
 
-    /** The file chooser of the latest browse, if any. */
-    const juce::FileChooser* getChooser() const noexcept      { return chooser.get(); }
-
     /** True from a folder drop until its summary box is requested. */
     bool isConvertingLibrary() const noexcept                 { return library != nullptr; }
 
@@ -81,15 +81,8 @@ public:
     juce::Rectangle<int> getProgressArea() const;
 
 private:
-    struct Failure
-    {
-        juce::File file;
-        juce::Result result;
-        zorta::FailureHeading heading;
-    };
-
     /** Converts files in one run; returns each failure, in the order of files. */
-    std::vector<Failure> convertFiles (const juce::Array<juce::File>& files);
+    std::vector<FileFailure> convertFiles (const juce::Array<juce::File>& files);
 
     void requestAcceptanceBox();
     void convertLibrary (const juce::Array<juce::File>& dropped);
@@ -103,3 +96,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Converter)
 };
+
+} // namespace zorta

@@ -1,22 +1,10 @@
 #include "InfoBox.h"
 
 #include "DialogOwner.h"
+#include "OpenBoxes.h"
 
 namespace
 {
-    /** Owns the open boxes; whatever is still open at shutdown goes with the framework. */
-    class OpenBoxes  : private juce::DeletedAtShutdown
-    {
-    public:
-        ~OpenBoxes() override    { clearSingletonInstance(); }
-
-        juce::OwnedArray<juce::AlertWindow> boxes;
-
-        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (OpenBoxes)
-    };
-
-    JUCE_IMPLEMENT_SINGLETON (OpenBoxes)
-
     /** The application's window: the first window on the desktop that is not a box. */
     juce::Component* findMainWindow()
     {

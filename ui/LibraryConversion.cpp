@@ -4,29 +4,32 @@
 #include "presets/PresetFileName.h"
 #include "Texts.h"
 
+namespace zorta
+{
+
 LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, const juce::File& output)
     : juce::Thread ("Library conversion"), outputFolder (output)
 {
     juce::StringArray folderNames;
 
     for (auto& path : paths)
-        if (zorta::ConversionRun::isFolder (path))
+        if (ConversionRun::isFolder (path))
             folderNames.add (path.getFileName());
 
     // Named as the run names subfolders; two that would share a name are not mixed.
-    auto mirrored = zorta::presetFolderNames (folderNames);
+    auto mirrored = presetFolderNames (folderNames);
     int folderIndex = 0;
 
     for (auto& path : paths)
     {
-        if (! zorta::ConversionRun::isFolder (path))
+        if (! ConversionRun::isFolder (path))
         {
             dropped.push_back ({ path, {} });
             continue;
         }
 
         auto name = mirrored[folderIndex++];
-        auto target = zorta::childFileOf (outputFolder, name);
+        auto target = childFileOf (outputFolder, name);
         bool again = false, taken = false;
 
         for (auto& earlier : dropped)
@@ -43,9 +46,9 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
         if (name.isEmpty() || taken)
             failures.push_back ({ path,
                                   juce::Result::fail ("its presets would share the output folder \""
-                                                        + zorta::childFileOf (outputFolder, zorta::presetFolderName (path.getFileName())).getFullPathName()
+                                                        + childFileOf (outputFolder, presetFolderName (path.getFileName())).getFullPathName()
                                                         + "\" with another dropped folder's: not converted"),
-                                  zorta::FailureHeading::none });
+                                  FailureHeading::leftOut });
         else
             dropped.push_back ({ path, target });
     }
@@ -87,14 +90,14 @@ LibraryConversion::Progress LibraryConversion::getProgress() const
 //==============================================================================
 void LibraryConversion::run()
 {
-    zorta::ConversionRun::Options options;
+    ConversionRun::Options options;
     options.outputFolder = outputFolder;
     options.recursive = true;
 
-    zorta::ConversionRun conversion (options);
+    ConversionRun conversion (options);
     size_t started = 0;
 
-    conversion.onFileFailed = [this] (const zorta::ConversionRun::FileResult& r)
+    conversion.onFileFailed = [this] (const ConversionRun::FileResult& r)
     {
         failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
                               r.result, r.heading });
@@ -170,10 +173,10 @@ juce::String LibraryConversion::describe() const
     // listed apart, as the command line reports them.
     for (auto& f : failures)
     {
-        if (f.heading == zorta::FailureHeading::presetsNotWritten)
+        if (f.heading == FailureHeading::presetsNotWritten)
             notWritten.add (relativeName (f.file) + ": " + f.result.getErrorMessage());
         else
-            notConverted.add (relativeName (f.file) + ": " + zorta::describeFailure (f.heading, f.result));
+            notConverted.add (relativeName (f.file) + ": " + describeFailure (f.heading, f.result));
     }
 
     juce::StringArray lines;
@@ -207,7 +210,9 @@ juce::String LibraryConversion::describeStopped() const
 
     // Each failure as the command line writes it.
     for (auto& f : failures)
-        lines.add (f.file.getFullPathName() + ": " + zorta::describeFailure (f.heading, f.result));
+        lines.add (f.file.getFullPathName() + ": " + describeFailure (f.heading, f.result));
 
     return lines.joinIntoString ("\n");
 }
+
+} // namespace zorta

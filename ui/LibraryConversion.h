@@ -2,10 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
-#include "system/FailureHeading.h"
+#include "FileFailure.h"
 
 #include <atomic>
 #include <vector>
+
+namespace zorta
+{
 
 /** The conversion of a drop that holds folders: one run for everything dropped, made as
     the command line's -r makes it, on a thread of its own that owns the run, so that
@@ -74,19 +77,12 @@ private:
         juce::File path, outputFolder;     // no output folder: a file
     };
 
-    struct Failure
-    {
-        juce::File file;
-        juce::Result result;
-        zorta::FailureHeading heading;
-    };
-
     std::vector<Dropped> dropped;
     const juce::File outputFolder;
     int numFolders = 0;
 
     // Written by the run's thread until done, then only read.
-    std::vector<Failure> failures;
+    std::vector<FileFailure> failures;
     size_t filesConverted = 0;
 
     std::atomic<bool> listing { true }, done { false };
@@ -96,3 +92,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (LibraryConversion)
 };
+
+} // namespace zorta

@@ -1,94 +1,16 @@
 #include "../CommandLineStart.h"
+#include "ConsoleBuffer_windows.h"
 
 #include "system/native/NativeHeaders_windows.h"
 #include <shellapi.h>
 
 #include <iostream>
-#include <streambuf>
 
 namespace zorta
 {
 
 namespace
 {
-    /** Writes UTF-8 text to a console as UTF-16, so that the console's code page does
-        not matter. A sequence cut at the end of the buffer waits for its last bytes.
-    */
-    class ConsoleBuffer  : public std::streambuf
-    {
-    public:
-        explicit ConsoleBuffer (HANDLE h) : console (h)
-        {
-            setp (buffer, buffer + sizeof (buffer));
-        }
-
-    protected:
-        int_type overflow (int_type c) override
-        {
-            if (! writeOut (false))
-                return traits_type::eof();
-
-            if (! traits_type::eq_int_type (c, traits_type::eof()))
-            {
-                *pptr() = traits_type::to_char_type (c);
-                pbump (1);
-            }
-
-            return traits_type::not_eof (c);
-        }
-
-        int sync() override     { return writeOut (true) ? 0 : -1; }
-
-    private:
-        /** Writes the whole characters held, keeping an unfinished one unless all is due. */
-        bool writeOut (bool all)
-        {
-            auto size = (int) (pptr() - pbase());
-            auto complete = all ? size : completeLength (pbase(), size);
-            bool ok = true;
-
-            if (complete > 0)
-            {
-                auto numWide = MultiByteToWideChar (CP_UTF8, 0, pbase(), complete, nullptr, 0);
-                std::wstring wide ((size_t) numWide, L'\0');
-                MultiByteToWideChar (CP_UTF8, 0, pbase(), complete, wide.data(), numWide);
-
-                for (size_t done = 0; ok && done < wide.size();)
-                {
-                    DWORD written = 0;
-                    ok = WriteConsoleW (console, wide.data() + done, (DWORD) (wide.size() - done), &written, nullptr) != 0
-                           && written > 0;
-                    done += written;
-                }
-            }
-
-            std::char_traits<char>::move (buffer, pbase() + complete, (size_t) (size - complete));
-            setp (buffer, buffer + sizeof (buffer));
-            pbump (size - complete);
-            return ok;
-        }
-
-        /** The bytes up to the start of a UTF-8 sequence cut short at the end. */
-        static int completeLength (const char* text, int size)
-        {
-            for (int back = 1; back <= 3 && back <= size; ++back)
-            {
-                auto byte = (unsigned char) text[size - back];
-
-                if ((byte & 0xc0) != 0x80)
-                {
-                    auto length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
-                    return length > back ? size - back : size;
-                }
-            }
-
-            return size;
-        }
-
-        HANDLE console;
-        char buffer[4096];
-    };
-
     void printToConsole (std::ostream& stream, DWORD which)
     {
         auto handle = GetStdHandle (which);

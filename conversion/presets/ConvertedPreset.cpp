@@ -29,7 +29,6 @@ void ConvertedPreset::appendParam (juce::StringRef id, double value)
     paramLines.append (" value=\"");
     paramLines.append (number, numberLength);
     paramLines.append ("\"/>\r\n");
-    ++numParams;
 }
 
 juce::MemoryBlock ConvertedPreset::getText() const
@@ -38,22 +37,13 @@ juce::MemoryBlock ConvertedPreset::getText() const
     text << presetStart;
 
     // An element without children is closed in its own tag.
-    if (numParams == 0)
+    if (paramLines.empty())
         return text << "/>\r\n", text.getMemoryBlock();
 
     text << ">\r\n";
     text.write (paramLines.data(), paramLines.size());
     text << presetEnd;
     return text.getMemoryBlock();
-}
-
-juce::XmlElement::TextFormat presetTextFormat()
-{
-    juce::XmlElement::TextFormat format;
-    format.addDefaultHeader = true;
-    format.lineWrapLength = 60;
-    format.newLineChars = "\r\n";
-    return format;
 }
 
 } // namespace zorta

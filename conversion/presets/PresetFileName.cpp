@@ -122,9 +122,4 @@ juce::File childFileOf (const juce::File& folder, const juce::String& name)
     return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
 }
 
-juce::File getPresetFile (const juce::File& folder, const juce::String& programName)
-{
-    return childFileOf (folder, presetFileName (programName));
-}
-
 } // namespace zorta

@@ -42,9 +42,4 @@ juce::StringArray presetFolderNames (const juce::StringArray& folderNames);
 */
 juce::File childFileOf (const juce::File& folder, const juce::String& name);
 
-/** The file a program's preset is written to: directly inside folder, whatever the
-    program is called (a name such as "..", "~" or "a/b" names no other folder).
-*/
-juce::File getPresetFile (const juce::File& folder, const juce::String& programName);
-
 } // namespace zorta

@@ -1,29 +1,16 @@
 #include "rules/ParameterDispatch.h"
 
-#include "presets/ConvertedPreset.h"
 #include "rules/InterpolateLogarithmic.h"
 #include "rules/InterpolateQuarticRoot.h"
-#include "reading/SourcePreset.h"
+#include "rules/ParameterDispatcher.h"
 
 #include <math.h>
-#include <string_view>
 
 namespace zorta
 {
 
 namespace
 {
-    /** One parameter of the old plug-in and how it becomes one of the successor's.
-        Formulas take the source value v in single precision and compute one operation
-        at a time, in the written order.
-    */
-    struct SourceParameter
-    {
-        const char* name;   // local name of the source parameter
-        const char* id;     // PARAM id written
-        float (*formula) (float v);
-    };
-
     //==============================================================================
     // Early reflections, modulation and mix
     const SourceParameter earlyDiffuse   { "EarlyDiffuse",   "ERDiff",    [] (float v) { return roundf ((v - 0.25f) * 200.0f); } };
@@ -50,31 +37,15 @@ namespace
     const SourceParameter decay          { "Decay",          "RT60",      [] (float v) { return interpolateLogarithmic (0.01f, 100.0f, v); } };
 
     //==============================================================================
-    /** One link of the dispatch chain, tested by the visited element's local name.
+    DispatchLink flat (const SourceParameter& p)                                         { return { p.name, &p }; }
+    DispatchLink group (const char* name, std::vector<const SourceParameter*> members)   { return { name, nullptr, std::move (members) }; }
 
-        A flat link converts the visited element itself. A group link converts the
-        children of the group element (the first child of parameters whose whole tag
-        name equals the link's name, ignoring case), each by the first member whose
-        name equals the child's local name. A group link may also convert the visited
-        element's own first attribute first.
-    */
-    struct Link
-    {
-        const char* name;
-        const SourceParameter* flat = nullptr;
-        std::vector<const SourceParameter*> members {};
-        const SourceParameter* ownValue = nullptr;
-    };
-
-    Link flat (const SourceParameter& p)                                         { return { p.name, &p }; }
-    Link group (const char* name, std::vector<const SourceParameter*> members)   { return { name, nullptr, std::move (members) }; }
-
-    Link groupWithOwnValue (const SourceParameter& own, std::vector<const SourceParameter*> members)
+    DispatchLink groupWithOwnValue (const SourceParameter& own, std::vector<const SourceParameter*> members)
     {
         return { own.name, nullptr, std::move (members), &own };
     }
 
-    const std::vector<Link> chain
+    const std::vector<DispatchLink> chain
     {
         group ("EarlyReflections", { &earlyDiffuse, &earlySize, &earlyLR }),
         groupWithOwnValue (modulation, { &modulation, &modulationFreq }),
@@ -104,129 +75,11 @@ namespace
         flat (decay),
         group ("Reverb", { &decay }),
     };
-
-    /** The part of the element's tag name after its last ':', the whole name when it has
-        none: what XmlElement::getTagNameWithoutNamespace gives, without making a string
-        for every parameter of every program.
-    */
-    std::string_view localNameOf (const juce::XmlElement& element)
-    {
-        std::string_view name (element.getTagName().toRawUTF8());
-        auto colon = name.rfind (':');
-        return colon == std::string_view::npos ? name : name.substr (colon + 1);
-    }
-
-    //==============================================================================
-    class Dispatcher
-    {
-    public:
-        Dispatcher (const juce::XmlElement& p, ConvertedPreset& target)
-            : parameters (p), preset (target), groupMatches (chain.size())
-        {
-        }
-
-        bool run()
-        {
-            for (auto* element : parameters.getChildIterator())
-            {
-                auto localName = localNameOf (*element);
-
-                for (size_t i = 0; i < chain.size(); ++i)
-                {
-                    if (localName == chain[i].name)
-                    {
-                        visit (i, *element);
-                        break;
-                    }
-                }
-
-                if (paramCount > maxParamsPerPreset)
-                    return false;
-            }
-
-            return true;
-        }
-
-    private:
-        void visit (size_t linkIndex, const juce::XmlElement& element)
-        {
-            auto& link = chain[linkIndex];
-
-            if (link.flat != nullptr)
-            {
-                convert (*link.flat, element);
-                return;
-            }
-
-            if (link.ownValue != nullptr)
-                convert (*link.ownValue, element);
-
-            // Each visit converts the same children of the same group element: they are
-            // matched once per program, so that children matching nothing cost nothing
-            // on later visits, whatever the file's shape.
-            for (auto& match : matchesOf (linkIndex))
-            {
-                convert (*match.parameter, *match.element);
-
-                if (paramCount > maxParamsPerPreset)
-                    return;
-            }
-        }
-
-        struct Match
-        {
-            const SourceParameter* parameter;
-            const juce::XmlElement* element;
-        };
-
-        const std::vector<Match>& matchesOf (size_t linkIndex)
-        {
-            auto& cached = groupMatches[linkIndex];
-
-            if (cached.has_value())
-                return *cached;
-
-            cached.emplace();
-            auto& link = chain[linkIndex];
-
-            if (auto* groupElement = parameters.getChildByName (link.name))
-            {
-                for (auto* child : groupElement->getChildIterator())
-                {
-                    auto localName = localNameOf (*child);
-
-                    for (auto* member : link.members)
-                    {
-                        if (localName == member->name)
-                        {
-                            cached->push_back ({ member, child });
-                            break;
-                        }
-                    }
-                }
-            }
-
-            return *cached;
-        }
-
-        void convert (const SourceParameter& parameter, const juce::XmlElement& element)
-        {
-            if (++paramCount > maxParamsPerPreset)
-                return;
-
-            appendParam (preset, parameter.id, (double) parameter.formula (readSourceValue (element)));
-        }
-
-        const juce::XmlElement& parameters;
-        ConvertedPreset& preset;
-        std::vector<std::optional<std::vector<Match>>> groupMatches;
-        int paramCount = 0;
-    };
 }
 
 bool dispatchParameters (const juce::XmlElement& parameters, ConvertedPreset& preset)
 {
-    return Dispatcher (parameters, preset).run();
+    return ParameterDispatcher (chain, parameters, preset).run();
 }
 
 } // namespace zorta

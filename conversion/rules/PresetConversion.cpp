@@ -42,13 +42,13 @@ ConvertedProgram convertProgram (const juce::XmlElement& program)
     if (auto* parameters = findParameters (program))
         complete = dispatchParameters (*parameters, preset);
 
-    appendParam (preset, "Gain", 0.0);
-    appendParam (preset, "DryWet", 33.0);
+    preset.appendParam ("Gain", 0.0);
+    preset.appendParam ("DryWet", 33.0);
 
     converted.fileName = presetFileName (getProgramName (program));
 
     if (complete)
-        converted.text = presetText (preset);
+        converted.text = preset.getText();
     else
         converted.result = juce::Result::fail ("more than " + juce::String (maxParamsPerPreset) + " parameters");
 

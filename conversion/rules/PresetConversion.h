@@ -5,19 +5,10 @@
 #include <vector>
 
 #include "reading/SourcePreset.h"
+#include "rules/ConvertedProgram.h"
 
 namespace zorta
 {
-
-/** One program of an old preset file, converted: the file name its preset is written
-    under and the preset's complete text, or why it cannot be written.
-*/
-struct ConvertedProgram
-{
-    juce::String fileName;
-    juce::MemoryBlock text;
-    juce::Result result = juce::Result::ok();
-};
 
 /** Converts one program into a preset. */
 ConvertedProgram convertProgram (const juce::XmlElement& program);

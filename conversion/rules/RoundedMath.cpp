@@ -61,6 +61,7 @@
 */
 
 #include "rules/RoundedMath.h"
+#include "rules/Unsigned128.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,55 +104,8 @@ namespace
     }
 
     //==============================================================================
-    /** An unsigned integer of 128 bits: just what exact fourth powers need. */
-    struct Wide
-    {
-        std::uint64_t high = 0, low = 0;
-
-        static Wide product (std::uint64_t a, std::uint64_t b) noexcept
-        {
-            auto a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
-            auto p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-            auto middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
-
-            Wide w;
-            w.low = (middle << 32) | (p00 & 0xffffffffu);
-            w.high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
-            return w;
-        }
-
-        int bitLength() const noexcept
-        {
-            int n = 0;
-
-            for (auto part = high != 0 ? high : low; part != 0; part >>= 1)
-                ++n;
-
-            return high != 0 ? n + 64 : n;
-        }
-
-        /** this / 2^s, rounded down (s < 128). */
-        Wide shiftedDown (int s) const noexcept
-        {
-            if (s == 0)   return *this;
-            if (s >= 64)  return { 0, high >> (s - 64) };
-            return { high >> s, (low >> s) | (high << (64 - s)) };
-        }
-
-        /** this * 2^s, for a result below 2^128. */
-        Wide shiftedUp (int s) const noexcept
-        {
-            if (s == 0)   return *this;
-            if (s >= 64)  return { low << (s - 64), 0 };
-            return { (high << s) | (low >> (64 - s)), low << s };
-        }
-
-        bool operator< (const Wide& other) const noexcept   { return high != other.high ? high < other.high : low < other.low; }
-        bool operator== (const Wide& other) const noexcept  { return high == other.high && low == other.low; }
-    };
-
     /** n 2^exponent rounded to the nearest float, ties to even. */
-    float roundToFloat (Wide n, int exponent) noexcept
+    float roundToFloat (Unsigned128 n, int exponent) noexcept
     {
         auto length = n.bitLength();
 
@@ -451,7 +405,7 @@ namespace roundedMathInternals
         auto midMantissa = ((midBits & 0xfffffffffffffull) | (1ull << 52)) >> 28;  // < 2^25, the low 28 bits are 0
         auto midExponent = (int) (midBits >> 52) - 1023 - 52 + 28;
         auto midSquare = midMantissa * midMantissa;
-        auto midFourth = Wide::product (midSquare, midSquare);          // midpoint^4 = midFourth 2^(4 midExponent)
+        auto midFourth = Unsigned128::product (midSquare, midSquare);          // midpoint^4 = midFourth 2^(4 midExponent)
 
         std::uint64_t m;
         int e;
@@ -459,7 +413,7 @@ namespace roundedMathInternals
         auto shift = e - 4 * midExponent;                                // x = m 2^(4 midExponent + shift)
         // midFourth has 97 to 100 bits and m at most 24, so shift is positive, and m 2^shift
         // stays below 2^127.
-        bool rootAbove = shift > 0 && midFourth < Wide { 0, m }.shiftedUp (shift);
+        bool rootAbove = shift > 0 && midFourth < Unsigned128 { 0, m }.shiftedUp (shift);
 
         return floatOf (rootAbove ? upper : lower);
     }
@@ -515,7 +469,7 @@ float fourthPowerRounded (float x) noexcept
     int e;
     split (x, m, e);
     auto square = m * m;
-    return roundToFloat (Wide::product (square, square), 4 * e);
+    return roundToFloat (Unsigned128::product (square, square), 4 * e);
 }
 
 float fourthRootRounded (float x) noexcept

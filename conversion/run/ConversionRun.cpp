@@ -1,7 +1,10 @@
 #include "run/ConversionRun.h"
 
 #include "presets/PresetFileName.h"
+#include "run/ConversionSteps.h"
+#include "run/FolderToWalk.h"
 #include "run/InputListing.h"
+#include "run/PendingFile.h"
 #include "rules/PresetConversion.h"
 #include "writing/PresetFolderWriter.h"
 #include "reading/SourcePreset.h"
@@ -28,11 +31,6 @@ namespace
 
         return extension == ".xml";
     }
-
-    struct FailedPreset
-    {
-        juce::String fileName, reason;
-    };
 
     juce::String describeFailures (const std::vector<FailedPreset>& failures,
                                    size_t numPrograms,
@@ -63,46 +61,7 @@ namespace
     {
         return relative.isEmpty() ? name : relative + "/" + name;
     }
-
-    /** Programs converted at a time: enough to share between the cores, few enough to
-        keep the disk busy from the start. Their trees and presets are held at once, so
-        a step also holds at most about maxBytesPerStep of program and preset texts: a
-        preset may be a hundred times larger than its program, so the first step is
-        short and each next one sized on the bytes per program seen so far.
-    */
-    constexpr size_t programsPerStep = 256, programsInFirstStep = 16;
-    constexpr size_t maxBytesPerStep = 4 * 1024 * 1024;
-
-    struct Steps
-    {
-        size_t end (const SourcePreset& source, size_t begin) const
-        {
-            auto limit = juce::jmin (source.getNumPrograms(), begin + programs);
-            auto end = begin;
-
-            for (size_t bytes = 0; end < limit && (end == begin || bytes < maxBytesPerStep); ++end)
-                bytes += source.getProgramSize (end);
-
-            return end;
-        }
-
-        void converted (size_t numPrograms, size_t numBytes)
-        {
-            auto perProgram = juce::jmax ((size_t) 1, numBytes / juce::jmax ((size_t) 1, numPrograms));
-            programs = juce::jlimit ((size_t) 1, programsPerStep, maxBytesPerStep / perProgram);
-        }
-
-        size_t programs = programsInFirstStep;
-    };
 }
-
-/** A file whose presets are not all written yet. */
-struct ConversionRun::Pending
-{
-    size_t numPrograms = 0, outstanding = 0;
-    bool allAdded = false;
-    std::vector<FailedPreset> failures;
-};
 
 //==============================================================================
 ConversionRun::ConversionRun (const Options& o) : options (o) {}
@@ -125,7 +84,7 @@ bool ConversionRun::isFolder (const juce::File& file)
 {
     auto kind = Kind::missing;
     InputListing::kindOf (file.getFullPathName().toStdString(), kind);
-    return kind == Kind::folder || kind == Kind::folderLink;
+    return kind == Kind::folder;
 }
 
 void ConversionRun::fail (const std::string& path, const juce::Result& result, FailureHeading heading)
@@ -149,14 +108,11 @@ void ConversionRun::addPath (const std::string& typed)
     if (found.failed())
         return fail (typed, found);
 
-    switch (kind)
-    {
-        case Kind::missing:     return;     // reported above, with the reason
-        case Kind::other:       return fail (typed, juce::Result::fail ("not a regular file"));
-        case Kind::folder:
-        case Kind::folderLink:  return addFolder (path, options.outputFolder);
-        case Kind::file:        break;
-    }
+    if (kind == Kind::folder)
+        return addFolder (path, options.outputFolder);
+
+    if (kind != Kind::file)
+        return fail (typed, juce::Result::fail ("not a regular file"), FailureHeading::leftOut);
 
     // The path as typed may be a link that resolving stepped through: the link is the
     // user's input as much as the file it names.
@@ -195,14 +151,8 @@ void ConversionRun::addInput (Input input)
 */
 void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutputFolder)
 {
-    struct Found
-    {
-        juce::File folder, outputFolder;
-        juce::String relative;
-    };
-
     std::vector<Input> found;
-    std::vector<Found> folders { { top, topOutputFolder, {} } };
+    std::vector<FolderToWalk> folders { { top, topOutputFolder, {} } };
 
     while (! folders.empty() && ! stopRequested())
     {
@@ -224,7 +174,8 @@ void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutpu
             if (mirrored[i].isEmpty())
                 fail (subfolder.getFullPathName().toStdString(),
                       juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
-                                            + "\" with another folder's: not converted"));
+                                            + "\" with another folder's: not converted"),
+                      FailureHeading::leftOut);
             else
                 folders.push_back ({ subfolder, childFileOf (outputFolder, mirrored[i]), joined (relative, mirrored[i]) });
         }
@@ -262,7 +213,8 @@ std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juc
         if (! entry.validName)
         {
             fail (folder.getFullPathName().toStdString() + "/" + entry.name,
-                  juce::Result::fail ("the name is not valid UTF-8, so its presets cannot be named: not converted"));
+                  juce::Result::fail ("the name is not valid UTF-8, so its presets cannot be named: not converted"),
+                  FailureHeading::leftOut);
             continue;
         }
 
@@ -324,11 +276,11 @@ void ConversionRun::convert (size_t index)
     auto& source = loaded.preset;
 
     auto numPrograms = source->getNumPrograms();
-    pending[index] = std::make_unique<Pending>();
+    pending[index] = std::make_unique<PendingFile>();
     auto& file = *pending[index];
     file.numPrograms = numPrograms;
 
-    Steps steps;
+    ConversionSteps steps;
 
     for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
@@ -402,7 +354,7 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
             auto kind = Kind::missing;
             InputListing::kindOf (f.getFullPathName().toStdString(), kind);
 
-            if (kind == Kind::folder || kind == Kind::folderLink)
+            if (kind == Kind::folder)
                 break;
 
             if (kind != Kind::missing)

@@ -16,6 +16,7 @@ namespace zorta
 {
 
 class PresetFolderWriter;
+struct PendingFile;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
     of each, the writer it owns, and a result per file.
@@ -132,8 +133,6 @@ private:
         FileIdentity identity;
     };
 
-    struct Pending;
-
     void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
     void addInput (Input);
     std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
@@ -148,7 +147,7 @@ private:
     std::vector<Input> inputs;
     std::set<FileIdentity> identities;      // of the files read, each once
     std::set<FileIdentity> protectedFiles;  // those and the links that name them
-    std::vector<std::unique_ptr<Pending>> pending;
+    std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
     FileIdentity outputIdentity;            // once the output folder exists

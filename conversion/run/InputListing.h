@@ -17,7 +17,8 @@ namespace InputListing
     enum class Kind { missing, file, folder, folderLink, other };
 
     /** The kind of what the user typed names, as the system opens the path as written
-        (relative to the working folder, following a link at the end of it): missing,
+        (relative to the working folder, following a link at the end of it, so never
+        folderLink): missing,
         and a failure with the system's own reason as cat or ls give it, when it cannot.
     */
     juce::Result kindOf (const std::string& typed, Kind& kind);

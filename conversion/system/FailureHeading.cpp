@@ -9,7 +9,8 @@ juce::String getHeadingText (FailureHeading heading)
     {
         case FailureHeading::invalidFile:         return "Invalid file";
         case FailureHeading::presetsNotWritten:   return "Presets not written";
-        case FailureHeading::none:                break;
+        case FailureHeading::none:
+        case FailureHeading::leftOut:             break;
     }
 
     return {};

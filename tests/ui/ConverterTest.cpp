@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 using namespace zorta::test;
+using zorta::Converter;
 
 namespace
 {
@@ -166,7 +167,6 @@ TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
     EXPECT_TRUE (locateButton->onClick != nullptr);
 
     EXPECT_FALSE (converter.isOpaque());
-    EXPECT_EQ (converter.getChooser(), nullptr);
 }
 
 //==============================================================================

@@ -11,6 +11,8 @@
 #include <sstream>
 
 using namespace zorta::test;
+using zorta::Converter;
+using zorta::LibraryConversion;
 
 namespace
 {

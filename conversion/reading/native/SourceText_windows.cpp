@@ -3,7 +3,7 @@
 #include "system/native/SystemError.h"
 
 #include "system/native/NativeHeaders_windows.h"
-#include "system/native/WindowsPaths_windows.h"
+#include "system/native/WindowsInputFile_windows.h"
 
 namespace zorta
 {

@@ -31,9 +31,10 @@ juce::Result kindOf (const std::string& typed, Kind& kind)
     if (! found.exists)
         return found.reached;
 
+    // Followed, as on Linux: a link to a folder names the folder.
     if (found.isFolder)
     {
-        kind = found.isLink ? Kind::folderLink : Kind::folder;
+        kind = Kind::folder;
         return juce::Result::ok();
     }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "system/native/WindowsAttributes_windows.h"
+
 /*  Paths on Windows, read the way the system reads them, and files reached only through
     the path form that never names a device.
 
@@ -14,7 +16,8 @@
     is what the reader reads and what a preset's move replaces, and a file named
     aux.xml or com1.xml is the file it is, not a device.
 
-    Windows only: implemented in native/WindowsPaths_windows.cpp.
+    Windows only: implemented in native/WindowsPaths_windows.cpp; files are read through
+    InputFile (native/WindowsInputFile_windows.h).
 */
 
 namespace zorta::WindowsPaths
@@ -35,12 +38,6 @@ juce::Result fullPath (const juce::String& typed, juce::String& full);
 std::wstring extendedPath (const juce::String& fullPath);
 
 /** What a full path names, reached through its extended form. */
-struct Attributes
-{
-    bool exists = false, isFolder = false, isLink = false;
-    juce::Result reached = juce::Result::ok();     // the system's reason, when it does not exist
-};
-
 Attributes attributesOf (const juce::String& fullPath);
 
 /** Calls found for every entry of a folder (not "." or ".."), listed through its extended
@@ -48,38 +45,5 @@ Attributes attributesOf (const juce::String& fullPath);
 */
 juce::Result listFolder (const juce::File& folder,
                          const std::function<void (const juce::String& name, bool isFolder, bool isLink)>& found);
-
-/** An existing regular file opened for reading through its extended path: never a
-    device, a pipe or a folder. It shares reading, writing and deleting, so that it never
-    makes another program's move over it fail for long.
-*/
-class InputFile
-{
-public:
-    explicit InputFile (const juce::File&);
-    ~InputFile();
-
-    bool opened() const noexcept            { return handle != nullptr; }
-
-    /** Why it could not be opened, as the system says it. */
-    const juce::Result& getOpenResult() const noexcept   { return openResult; }
-
-    /** True when it could not be opened because no file is there: nothing, a folder, a
-        pipe or a device.
-    */
-    bool isNotAFile() const noexcept        { return notAFile; }
-    juce::int64 getSize() const noexcept    { return size; }
-
-    /** Bytes read into destination: 0 at the end, -1 on an error. */
-    int read (char* destination, int numBytes);
-
-private:
-    void* handle = nullptr;
-    juce::int64 size = 0;
-    juce::Result openResult = juce::Result::ok();
-    bool notAFile = false;
-
-    JUCE_DECLARE_NON_COPYABLE (InputFile)
-};
 
 } // namespace zorta::WindowsPaths

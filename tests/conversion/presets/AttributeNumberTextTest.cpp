@@ -35,9 +35,9 @@ TEST (AttributeNumberText, MatchesTheFileFormat)
         EXPECT_EQ (attributeNumberText (c.value), c.text) << c.text;
 
         ConvertedPreset preset;
-        appendParam (preset, "X", c.value);
-        appendParam (preset, "Gain", 0.0);
-        appendParam (preset, "DryWet", 33.0);
+        preset.appendParam ("X", c.value);
+        preset.appendParam ("Gain", 0.0);
+        preset.appendParam ("DryWet", 33.0);
         EXPECT_EQ (paramsOf (preset), juce::StringArray ("X=" + juce::String (c.text))) << c.text;
     }
 }

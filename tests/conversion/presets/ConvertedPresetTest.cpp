@@ -7,6 +7,12 @@ using namespace zorta::test;
 
 TEST (PresetText, IsWhatTheFrameworkWritesForTheSameElement)
 {
+    // The layout every converted preset is written in: default header, CRLF line ends.
+    juce::XmlElement::TextFormat format;
+    format.addDefaultHeader = true;
+    format.lineWrapLength = 60;
+    format.newLineChars = "\r\n";
+
     const struct { const char* what; std::vector<std::pair<juce::String, double>> params; } cases[] = {
         { "no PARAM",                   {} },
         { "the fixed levels",           { { "Gain", 0.0 }, { "DryWet", 33.0 } } },
@@ -25,7 +31,7 @@ TEST (PresetText, IsWhatTheFrameworkWritesForTheSameElement)
 
         for (auto& [id, value] : c.params)
         {
-            appendParam (preset, id, value);
+            preset.appendParam (id, value);
 
             auto* param = element.createNewChildElement ("PARAM");
             param->setAttribute ("id", id);
@@ -33,8 +39,7 @@ TEST (PresetText, IsWhatTheFrameworkWritesForTheSameElement)
         }
 
         juce::MemoryOutputStream expected;
-        element.writeTo (expected, presetTextFormat());
-        EXPECT_EQ (presetText (preset).toString(), expected.toString());
-        EXPECT_EQ (preset.getNumParams(), (int) c.params.size());
+        element.writeTo (expected, format);
+        EXPECT_EQ (preset.getText().toString(), expected.toString());
     }
 }

@@ -45,7 +45,7 @@ TEST (PresetFiles, ProgramNamesBecomeFilesDirectlyInTheOutputFolder)
     for (auto& c : cases)
     {
         EXPECT_EQ (presetFileName (c.programName), c.fileName);
-        EXPECT_EQ (getPresetFile (scratch.file ("out"), c.programName).getParentDirectory(), scratch.file ("out")) << c.programName;
+        EXPECT_EQ (childFileOf (scratch.file ("out"), presetFileName (c.programName)).getParentDirectory(), scratch.file ("out")) << c.programName;
 
         // Through a real conversion too: the attribute text is escaped in the source.
         programs << "<program><name n=\"" << c.programName.replace ("&", "&amp;").replace ("\"", "&quot;").replace ("<", "&lt;")

@@ -59,7 +59,7 @@ TEST (CostGrowth, GroupsVisitedManyTimesCostLinearTime)
     {
         ConvertedPreset preset;
         EXPECT_TRUE (dispatchParameters (n == 4000 ? *small : *large, preset));
-        EXPECT_EQ (preset.getNumParams(), 0);
+        EXPECT_EQ (numParamsIn (preset), 0);
     }, 4000, 64000);
 
     EXPECT_LT (growth, maxGrowth);
@@ -82,6 +82,6 @@ TEST (CostGrowth, OversizedOutputStopsAtTheLimit)
         ASSERT_NE (parameters, nullptr);
         ConvertedPreset preset;
         EXPECT_FALSE (dispatchParameters (*parameters, preset));
-        EXPECT_LE (preset.getNumParams(), maxParamsPerPreset);
+        EXPECT_LE (numParamsIn (preset), maxParamsPerPreset);
     }
 }

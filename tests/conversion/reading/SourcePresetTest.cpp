@@ -152,8 +152,8 @@ TEST (ProgramWalk, FindsParametersThroughTheFirstModuleOnly)
         if (auto* parameters = findParameters (*programElement))
             dispatchParameters (*parameters, preset);
 
-        appendParam (preset, "Gain", 0.0);
-        appendParam (preset, "DryWet", 33.0);
+        preset.appendParam ("Gain", 0.0);
+        preset.appendParam ("DryWet", 33.0);
         EXPECT_EQ (paramsOf (preset), c.expectedParams);
     }
 }

@@ -1,0 +1,59 @@
+#include "system/native/WindowsInputFile_windows.h"
+
+#include "system/native/NativeHeaders_windows.h"
+#include "system/native/SystemError.h"
+#include "system/native/WindowsPaths_windows.h"
+
+namespace zorta::WindowsPaths
+{
+
+InputFile::InputFile (const juce::File& file)
+{
+    auto h = CreateFileW (extendedPath (file.getFullPathName()).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        auto error = GetLastError();
+        openResult = juce::Result::fail (SystemError::describe (error));
+
+        // A folder is refused with "access denied": it is no file, not a file kept from us.
+        auto attributes = GetFileAttributesW (extendedPath (file.getFullPathName()).c_str());
+        notAFile = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME
+                    || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        return;
+    }
+
+    LARGE_INTEGER length;
+
+    // A file on a disk only: a pipe or a device would be waited on.
+    if (GetFileType (h) != FILE_TYPE_DISK || ! GetFileSizeEx (h, &length))
+    {
+        openResult = juce::Result::fail ("not a regular file");
+        notAFile = true;
+        CloseHandle (h);
+        return;
+    }
+
+    handle = h;
+    size = (juce::int64) length.QuadPart;
+}
+
+InputFile::~InputFile()
+{
+    if (handle != nullptr)
+        CloseHandle ((HANDLE) handle);
+}
+
+int InputFile::read (char* destination, int numBytes)
+{
+    DWORD numRead = 0;
+
+    if (! ReadFile ((HANDLE) handle, destination, (DWORD) numBytes, &numRead, nullptr))
+        return -1;
+
+    return (int) numRead;
+}
+
+} // namespace zorta::WindowsPaths

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  Windows only: implemented in native/WindowsInputFile_windows.cpp. */
+
+namespace zorta::WindowsPaths
+{
+
+/** An existing regular file opened for reading through its extended path: never a
+    device, a pipe or a folder. It shares reading, writing and deleting, so that it never
+    makes another program's move over it fail for long.
+*/
+class InputFile
+{
+public:
+    explicit InputFile (const juce::File&);
+    ~InputFile();
+
+    bool opened() const noexcept            { return handle != nullptr; }
+
+    /** Why it could not be opened, as the system says it. */
+    const juce::Result& getOpenResult() const noexcept   { return openResult; }
+
+    /** True when it could not be opened because no file is there: nothing, a folder, a
+        pipe or a device.
+    */
+    bool isNotAFile() const noexcept        { return notAFile; }
+    juce::int64 getSize() const noexcept    { return size; }
+
+    /** Bytes read into destination: 0 at the end, -1 on an error. */
+    int read (char* destination, int numBytes);
+
+private:
+    void* handle = nullptr;
+    juce::int64 size = 0;
+    juce::Result openResult = juce::Result::ok();
+    bool notAFile = false;
+
+    JUCE_DECLARE_NON_COPYABLE (InputFile)
+};
+
+} // namespace zorta::WindowsPaths

@@ -1,0 +1,8 @@
+#include "OpenBoxes.h"
+
+JUCE_IMPLEMENT_SINGLETON (OpenBoxes)
+
+OpenBoxes::~OpenBoxes()
+{
+    clearSingletonInstance();
+}
