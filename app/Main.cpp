@@ -1,10 +1,12 @@
 #include "MainWindow.h"
 #include "NativeWindow.h"
+#include "system/StopRequest.h"
 
 #include <iostream>
 
 /** The application object: one main window, any number of running copies. */
-class ZortaPresetConverterApplication  : public juce::JUCEApplication
+class ZortaPresetConverterApplication  : public juce::JUCEApplication,
+                                         private juce::Timer
 {
 public:
     ZortaPresetConverterApplication() = default;
@@ -24,22 +26,51 @@ public:
             return;
         }
 
+        // SIGTERM, SIGHUP and SIGINT stop a conversion as they stop the command line's.
+        zorta::StopRequest::install();
+        startTimer (50);
+
         mainWindow.reset (new MainWindow (getApplicationName()));
+
+        // A lost display ends the process at once: the run is stopped cleanly before.
+        NativeWindow::onLostDisplay ([this]
+        {
+            if (mainWindow != nullptr)
+                mainWindow->stopNow();
+        });
     }
 
     void shutdown() override
     {
+        stopTimer();
         mainWindow = nullptr;
     }
 
     void anotherInstanceStarted (const juce::String&) override {}
 
+    /** A close during a conversion: the window shows that it stops, and quits once the
+        presets converted so far are written.
+    */
     void systemRequestedQuit() override
     {
-        quit();
+        if (mainWindow == nullptr)
+            return quit();
+
+        mainWindow->stopThen ([] { quit(); });
     }
 
 private:
+    void timerCallback() override
+    {
+        // A stop asked for from outside: as a close, with the command line's exit status.
+        if (auto signal = zorta::StopRequest::received(); signal != 0)
+        {
+            stopTimer();
+            setApplicationReturnValue (128 + signal);
+            systemRequestedQuit();
+        }
+    }
+
     std::unique_ptr<MainWindow> mainWindow;
 };
 

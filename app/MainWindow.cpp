@@ -36,6 +36,20 @@ void MainWindow::closeButtonPressed()
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
+void MainWindow::stopThen (std::function<void()> whenStopped)
+{
+    if (auto* content = dynamic_cast<MainComponent*> (getContentComponent()))
+        return content->getConverter().stopThen (std::move (whenStopped));
+
+    whenStopped();
+}
+
+void MainWindow::stopNow()
+{
+    if (auto* content = dynamic_cast<MainComponent*> (getContentComponent()))
+        content->getConverter().stopNow();
+}
+
 void MainWindow::resized()
 {
     DocumentWindow::resized();

@@ -16,6 +16,12 @@ public:
     void closeButtonPressed() override;
     void resized() override;
 
+    /** Stops the panel's conversion, if any, showing that it stops, then calls whenStopped. */
+    void stopThen (std::function<void()> whenStopped);
+
+    /** Stops the panel's conversion, if any, and waits for it. */
+    void stopNow();
+
 private:
     void handleAsyncUpdate() override;
     void timerCallback() override;

@@ -22,4 +22,9 @@ namespace NativeWindow
         constraint again once framed and after every resize the manager makes itself.
     */
     bool fitsSizeAfterWindowManager();
+
+    /** Calls lastWords on the message thread when the connection to the display is lost
+        (a logout), before the process ends, as it then must. Call once the window is open.
+    */
+    void onLostDisplay (std::function<void()> lastWords);
 }

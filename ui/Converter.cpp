@@ -7,8 +7,6 @@
 #include "PanelScale.h"
 #include "Texts.h"
 
-#include <iostream>
-
 namespace zorta
 {
 
@@ -54,15 +52,9 @@ Converter::Converter()
 
 Converter::~Converter()
 {
-    // Closed during a folder's conversion: the run stops once the presets converted so
-    // far are written, and what it did goes to standard error, as no box can show it.
-    if (library != nullptr)
-    {
-        stopTimer();
-        library->stop();
-        library->waitUntilDone();
-        std::cerr << library->describeStopped() << std::endl;
-    }
+    // Closed during a run: it stops once the presets converted so far are written, and
+    // what it did goes to standard error, as no box can show it.
+    stopNow();
 }
 
 void Converter::paint (juce::Graphics& g)
@@ -72,7 +64,7 @@ void Converter::paint (juce::Graphics& g)
 
     g.drawImage (arrow, scale.inDoublePrecision (230.0), scale (80.0f), scale (50.0f), scale (50.0f), 0, 0, 100, 100, false);
 
-    if (library != nullptr)
+    if (conversion != nullptr)
         paintProgress (g);
 }
 
@@ -82,29 +74,55 @@ juce::Rectangle<int> Converter::getProgressArea() const
     return { 0, scale (238.0f), scale.inDoublePrecision (510.0), scale (54.0f) };
 }
 
-/** Files done of files found, a bar, and the file being read, in the panel's white. */
+/** Files done of files found (and what waits), a bar, and the file being read with its
+    presets done, in the panel's white; once closed, that it is stopping.
+*/
 void Converter::paintProgress (juce::Graphics& g)
 {
     PanelScale scale (getWidth());
-    auto progress = library->getProgress();
+    auto progress = conversion->getProgress();
     auto area = getProgressArea();
 
     g.setColour (juce::Colour (0xffffffff));
     g.setFont (juce::Font (16.0f, juce::Font::plain));
-    g.drawFittedText (progress.listing ? juce::String (Texts::lookingForPresets)
-                                       : Texts::filesDone (progress.filesRead, progress.filesFound),
-                      area.getX(), area.getY(), area.getWidth(), scale (20.0f), juce::Justification::centred, 1);
+    g.drawFittedText (getStatus(), area.getX(), area.getY(), area.getWidth(), scale (20.0f), juce::Justification::centred, 1);
 
     juce::Rectangle<float> bar ((float) scale.inDoublePrecision (130.0), (float) scale (262.0f), (float) scale.inDoublePrecision (250.0), (float) juce::jmax (3, scale (6.0f)));
     g.drawRoundedRectangle (bar, bar.getHeight() / 2.0f, 1.0f);
 
+    // The file being read counts with the share of its programs converted.
+    auto inFile = progress.programsInFile > 0 ? (double) progress.programsConverted / (double) progress.programsInFile : 0.0;
+
     if (progress.filesFound > 0)
-        g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * (float) progress.filesRead / (float) progress.filesFound),
+        g.fillRoundedRectangle (bar.withWidth ((float) (bar.getWidth() * ((double) progress.filesRead + inFile) / (double) progress.filesFound)),
                                 bar.getHeight() / 2.0f);
 
+    auto fileLine = progress.fileBeingRead;
+
+    if (progress.programsInFile > 0)
+        fileLine << " (" << Texts::presetsDone (progress.programsConverted, progress.programsInFile) << ")";
+
     g.setFont (italic (14.0f));
-    g.drawFittedText (progress.fileBeingRead, scale.inDoublePrecision (51.0), scale (272.0f), scale.inDoublePrecision (408.0), scale (20.0f),
+    g.drawFittedText (fileLine, scale.inDoublePrecision (51.0), scale (272.0f), scale.inDoublePrecision (408.0), scale (20.0f),
                       juce::Justification::centred, 1, 0.7f);
+}
+
+juce::String Converter::getStatus() const
+{
+    if (conversion == nullptr)
+        return {};
+
+    if (stopping)
+        return Texts::stopping;
+
+    auto progress = conversion->getProgress();
+    juce::String status (progress.listing ? juce::String (Texts::lookingForPresets)
+                                          : Texts::filesDone (progress.filesRead, progress.filesFound));
+
+    if (! waiting.empty())
+        status << "; " << Texts::waiting (waiting.size());
+
+    return status;
 }
 
 void Converter::resized()

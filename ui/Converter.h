@@ -15,10 +15,11 @@ class LibraryConversion;
     Its layout and painting are in Converter.cpp, its workflow (drop, browse, convert,
     report) in ConverterWorkflow.cpp.
 
-    Dropped or chosen files are converted at once, on the message thread. A drop that
-    holds a folder is converted on a thread of its own (LibraryConversion), with its
-    progress drawn on the panel and one summary box at the end; until then another
-    drop or browse is refused.
+    Every drop or choice is converted on a thread of its own (LibraryConversion), with
+    its progress drawn on the panel, so that the window keeps answering. A drop of files
+    or a choice is reported as it always was once its run has ended: a box per file that
+    failed, in the order given, then the acceptance box; a drop that holds a folder gets
+    one summary box. A drop or choice made during a run waits its turn, shown on the panel.
 */
 class Converter  : public juce::Component,
                    public juce::FileDragAndDropTarget,
@@ -26,6 +27,8 @@ class Converter  : public juce::Component,
 {
 public:
     Converter();
+
+    /** Stops a run that still goes, as stopNow does. */
     ~Converter() override;
 
     //==============================================================================
@@ -45,17 +48,25 @@ public:
     /** What fileChosen does with the dialog's result (an empty File when cancelled). */
     void convertChosenFile (const juce::File& file);
 
-    /** Converts one file, showing an information box when it fails. */
-    bool convertAndReport (const juce::File& file);
-
-    /** Converts the files of a drop in one run, so that they share one writer and no
-        preset replaces another file of the drop; then shows an information box for each
-        file that failed, in the order given. True when any file was converted.
+    /** Converts files in one run, so that they share one writer and no preset replaces
+        another file of the drop, or queues them behind the run that goes. A library (a
+        drop that holds a folder) ends with a summary box; files end with an information
+        box for each file that failed, in the order given, then the acceptance box when
+        any file was converted.
     */
-    bool convertAndReport (const juce::Array<juce::File>& files);
+    void convertAndReport (const juce::Array<juce::File>& files, bool isLibrary);
 
-    /** Converts one file into the output folder: ok, or what went wrong and its heading. */
-    FileFailure convertFile (const juce::File& file);
+    //==============================================================================
+    /** Asks the run that goes to stop, shows at once that the panel is stopping, and
+        calls whenStopped once the presets converted so far are written and what was done
+        went to standard error; at once when nothing runs. Waiting drops are dropped.
+    */
+    void stopThen (std::function<void()> whenStopped);
+
+    /** Stops the run that goes and waits for it, then writes what was done to standard
+        error: for an end that cannot wait for the message loop (a lost display).
+    */
+    void stopNow();
 
     //==============================================================================
     /** Requests an information box with OK and Cancel, shown once the message loop
@@ -69,30 +80,45 @@ public:
     */
     std::function<void (bool busy)> showBusy;
 
-    /** True from a folder drop until its summary box is requested. */
-    bool isConvertingLibrary() const noexcept                 { return library != nullptr; }
+    /** True from a drop or a choice until its last box is requested, and while others wait. */
+    bool isConverting() const noexcept                        { return conversion != nullptr || ! waiting.empty(); }
 
-    /** Draws the progress of a folder drop anew, and requests the summary box once it has
-        ended. Run a few times a second by a timer while a folder converts.
+    /** Draws the progress anew, reports a run once it has ended and starts the next one
+        waiting. Run by a timer while a run goes.
     */
-    void updateLibraryProgress();
+    void updateProgress();
 
-    /** Where the progress of a folder drop is drawn. */
+    /** The first line of the progress: how far the run is and what waits, or that it
+        stops; empty while nothing runs.
+    */
+    juce::String getStatus() const;
+
+    /** Where the progress is drawn. */
     juce::Rectangle<int> getProgressArea() const;
 
 private:
-    /** Converts files in one run; returns each failure, in the order of files. */
-    std::vector<FileFailure> convertFiles (const juce::Array<juce::File>& files);
+    struct Request
+    {
+        juce::Array<juce::File> files;
+        bool isLibrary;
+    };
 
+    void start (const Request&);
+    void finish();
+    void reportFiles (const LibraryConversion&);
     void requestAcceptanceBox();
-    void convertLibrary (const juce::Array<juce::File>& dropped);
     void timerCallback() override;
     void paintProgress (juce::Graphics&);
+    juce::String describeStopped (const LibraryConversion&) const;
 
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
     std::unique_ptr<juce::FileChooser> chooser;
-    std::unique_ptr<LibraryConversion> library;
+    std::unique_ptr<LibraryConversion> conversion;
+    Request current;
+    std::vector<Request> waiting;
+    std::function<void()> onStopped;
+    bool stopping = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Converter)
 };

@@ -1,12 +1,12 @@
 #include "Converter.h"
 
-#include "BusyWhileConverting.h"
 #include "folders/OutputFolder.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
 #include "run/ConversionRun.h"
 #include "Texts.h"
 
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -20,9 +20,6 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
     if (NativePanel::takesEveryFileDrag())
         return ! files.isEmpty();
 
-    if (library != nullptr)
-        return false;
-
     for (auto& path : files)
         if (juce::File (path).hasFileExtension (".xml") || ConversionRun::isFolder (juce::File (path)))
             return true;
@@ -32,10 +29,6 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 
 void Converter::filesDropped (const juce::StringArray& files, int, int)
 {
-    // One run at a time: the library that converts holds the output folders.
-    if (library != nullptr)
-        return;
-
     juce::Array<juce::File> toConvert;
     bool anyFolder = false;
 
@@ -51,29 +44,12 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
         }
     }
 
-    if (anyFolder)
-        return convertLibrary (toConvert);
-
-    if (toConvert.isEmpty())
-        return;
-
-    bool anySucceeded = false;
-
-    {
-        BusyWhileConverting busy (*this);
-
-        anySucceeded = convertAndReport (toConvert);
-    }
-
-    if (anySucceeded)
-        requestAcceptanceBox();
+    if (! toConvert.isEmpty())
+        convertAndReport (toConvert, anyFolder);
 }
 
 void Converter::browseForFile()
 {
-    if (library != nullptr)
-        return;
-
     chooser = std::make_unique<juce::FileChooser> (Texts::chooserTitle,
                                                    juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                    "*.xml", true, false, nullptr);
@@ -89,30 +65,128 @@ void Converter::fileChosen (const juce::FileChooser& fileChooser)
 
 void Converter::convertChosenFile (const juce::File& file)
 {
-    // Cancelled (an empty File), missing, or a folder: nothing to do; nor while a
-    // library converts (a dialog opened before its drop).
-    if (! file.existsAsFile() || library != nullptr)
+    // Cancelled (an empty File), missing, or a folder: nothing to do.
+    if (file.existsAsFile())
+        convertAndReport ({ file }, false);
+}
+
+void Converter::convertAndReport (const juce::Array<juce::File>& files, bool isLibrary)
+{
+    // Closing: nothing new starts.
+    if (stopping)
         return;
 
-    bool converted;
-
+    // One run at a time: the run that goes holds the output folders.
+    if (conversion != nullptr)
     {
-        BusyWhileConverting busy (*this);
-        converted = convertAndReport (file);
+        waiting.push_back ({ files, isLibrary });
+        repaint (getProgressArea());
+        return;
     }
 
-    if (converted)
-        requestAcceptanceBox();
+    start ({ files, isLibrary });
 }
 
-bool Converter::convertAndReport (const juce::File& file)
+//==============================================================================
+void Converter::start (const Request& request)
 {
-    return convertAndReport (juce::Array<juce::File> { file });
+    juce::File outputFolder;
+
+    if (auto found = getOutputFolder (outputFolder); found.failed())
+    {
+        // As a run would report it: once for a library, once per file otherwise.
+        for (int i = 0; i < (request.isLibrary ? 1 : request.files.size()); ++i)
+            requestInfoBox (getHeadingText (FailureHeading::presetsNotWritten), found.getErrorMessage());
+
+        return;
+    }
+
+    current = request;
+    conversion = std::make_unique<LibraryConversion> (request.files, outputFolder);
+    conversion->start();
+
+    if (! request.isLibrary && showBusy != nullptr)
+        showBusy (true);
+
+    repaint (getProgressArea());
+
+    // A few times a second: often enough to see it move, seldom enough to cost nothing.
+    startTimerHz (5);
 }
 
-bool Converter::convertAndReport (const juce::Array<juce::File>& files)
+void Converter::timerCallback()
 {
-    auto failures = convertFiles (files);
+    updateProgress();
+}
+
+void Converter::updateProgress()
+{
+    if (conversion == nullptr)
+        return;
+
+    if (! conversion->isDone())
+    {
+        repaint (getProgressArea());
+        return NativePanel::paintPendingNow (*this);
+    }
+
+    finish();
+}
+
+void Converter::finish()
+{
+    stopTimer();
+    conversion->waitUntilDone();
+    auto ended = std::move (conversion);
+
+    repaint (getProgressArea());
+    NativePanel::paintPendingNow (*this);
+
+    if (stopping)
+    {
+        std::cerr << describeStopped (*ended) << std::endl;
+        waiting.clear();
+        stopping = false;
+
+        if (auto whenStopped = std::move (onStopped))
+            whenStopped();
+
+        return;
+    }
+
+    if (current.isLibrary)
+        requestInfoBox (Texts::libraryTitle, ended->describe());
+    else
+        reportFiles (*ended);
+
+    // The next that waits; one that cannot start (no output folder) has said why.
+    while (conversion == nullptr && ! waiting.empty())
+    {
+        auto next = waiting.front();
+        waiting.erase (waiting.begin());
+        start (next);
+    }
+}
+
+/** A box for each file that failed, in the order given, then the acceptance box when any
+    file was converted.
+*/
+void Converter::reportFiles (const LibraryConversion& ended)
+{
+    // A file's write failures are known only once its last preset is written, maybe
+    // after later files were read: the boxes keep the order of the drop.
+    std::map<juce::File, int> positions;
+
+    for (int i = current.files.size(); --i >= 0;)
+        positions[current.files.getReference (i)] = i;
+
+    auto failures = ended.getFailures();
+
+    std::stable_sort (failures.begin(), failures.end(), [&] (const FileFailure& a, const FileFailure& b)
+    {
+        return positions[a.file] < positions[b.file];
+    });
+
     std::set<juce::File> failed;
 
     for (auto& failure : failures)
@@ -126,103 +200,64 @@ bool Converter::convertAndReport (const juce::Array<juce::File>& files)
         failed.insert (failure.file);
     }
 
-    return std::any_of (files.begin(), files.end(), [&] (const juce::File& f) { return failed.count (f) == 0; });
+    if (showBusy != nullptr)
+        showBusy (false);
+
+    if (std::any_of (current.files.begin(), current.files.end(), [&] (const juce::File& f) { return failed.count (f) == 0; }))
+        requestAcceptanceBox();
 }
 
-FileFailure Converter::convertFile (const juce::File& file)
-{
-    auto failures = convertFiles ({ file });
-    return failures.empty() ? FileFailure { file, juce::Result::ok(), FailureHeading::none } : failures.front();
-}
-
-std::vector<FileFailure> Converter::convertFiles (const juce::Array<juce::File>& files)
-{
-    std::vector<FileFailure> failures;
-    ConversionRun::Options options;
-
-    if (auto found = getOutputFolder (options.outputFolder); found.failed())
-    {
-        for (auto& file : files)
-            failures.push_back ({ file, found, FailureHeading::presetsNotWritten });
-
-        return failures;
-    }
-
-    ConversionRun run (options);
-    run.onFileFailed = [&] (const ConversionRun::FileResult& r)
-    {
-        failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
-                              r.result, r.heading });
-    };
-
-    for (auto& file : files)
-        run.addFile (file);
-
-    run.convertAll();
-
-    // A file's write failures are known only once its last preset is written, maybe
-    // after later files were read: the boxes keep the order of the drop.
-    std::map<juce::File, int> positions;
-
-    for (int i = files.size(); --i >= 0;)
-        positions[files.getReference (i)] = i;
-
-    std::stable_sort (failures.begin(), failures.end(), [&] (const FileFailure& a, const FileFailure& b)
-    {
-        return positions[a.file] < positions[b.file];
-    });
-
-    return failures;
-}
-
-//==============================================================================
 void Converter::requestAcceptanceBox()
 {
     requestInfoBox (Texts::acceptedTitle, Texts::acceptedMessage);
 }
 
-void Converter::convertLibrary (const juce::Array<juce::File>& dropped)
+//==============================================================================
+void Converter::stopThen (std::function<void()> whenStopped)
 {
-    juce::File outputFolder;
-
-    if (auto found = getOutputFolder (outputFolder); found.failed())
-        return requestInfoBox (getHeadingText (FailureHeading::presetsNotWritten), found.getErrorMessage());
-
-    library = std::make_unique<LibraryConversion> (dropped, outputFolder);
-    library->start();
-
-    locateButton.setEnabled (false);
-    repaint (getProgressArea());
-
-    // A few times a second: often enough to see it move, seldom enough to cost nothing.
-    startTimerHz (5);
-}
-
-void Converter::timerCallback()
-{
-    updateLibraryProgress();
-}
-
-void Converter::updateLibraryProgress()
-{
-    if (library == nullptr)
-        return;
-
-    if (! library->isDone())
+    if (conversion == nullptr)
     {
-        repaint (getProgressArea());
-        return NativePanel::paintPendingNow (*this);
+        waiting.clear();
+        return whenStopped();
     }
 
-    stopTimer();
-    library->waitUntilDone();
-    auto summary = library->describe();
-    library.reset();
+    onStopped = std::move (whenStopped);
 
-    locateButton.setEnabled (true);
+    if (stopping)
+        return;
+
+    stopping = true;
+    conversion->stop();
     repaint (getProgressArea());
     NativePanel::paintPendingNow (*this);
-    requestInfoBox (Texts::libraryTitle, summary);
+
+    // Seen within a few hundredths of a second once the run has stopped.
+    startTimerHz (50);
+}
+
+void Converter::stopNow()
+{
+    if (conversion == nullptr)
+        return;
+
+    stopTimer();
+    conversion->stop();
+    conversion->waitUntilDone();
+    std::cerr << describeStopped (*conversion) << std::endl;
+    conversion.reset();
+    waiting.clear();
+    stopping = false;
+}
+
+/** The run's own lines, and how many drops were left waiting. */
+juce::String Converter::describeStopped (const LibraryConversion& stopped) const
+{
+    auto text = stopped.describeStopped();
+
+    if (! waiting.empty())
+        text << "\n" << Texts::notStarted (waiting.size());
+
+    return text;
 }
 
 } // namespace zorta

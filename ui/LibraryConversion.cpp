@@ -81,6 +81,8 @@ LibraryConversion::Progress LibraryConversion::getProgress() const
     progress.listing = listing;
     progress.filesRead = filesRead;
     progress.filesFound = filesFound;
+    progress.programsConverted = programsConverted;
+    progress.programsInFile = fileRead ? programsInFile.load() : 0;
 
     const juce::ScopedLock sl (progressLock);
     progress.fileBeingRead = fileBeingRead;
@@ -101,6 +103,14 @@ void LibraryConversion::run()
     {
         failures.push_back ({ juce::File (juce::String::fromUTF8 (r.path.data(), (int) r.path.size())),
                               r.result, r.heading });
+
+        // A file rejected as it was read is done with, not cut short.
+        if (failures.back().file == lastFile && ! fileRead)
+        {
+            programsInFile = 0;
+            programsConverted = 0;
+            fileRead = true;
+        }
     };
 
     conversion.onPresetWritten = [this] (const juce::File&) { ++presetsWritten; };
@@ -110,10 +120,20 @@ void LibraryConversion::run()
         started = numRead + 1;
         filesFound = numInputs;
         filesRead = numRead;
+        fileRead = false;
+        programsConverted = 0;
+        lastFile = file;
 
         auto name = relativeName (file);
         const juce::ScopedLock sl (progressLock);
         fileBeingRead = name;
+    };
+
+    conversion.onProgramsConverted = [this] (size_t numConverted, size_t numPrograms)
+    {
+        programsInFile = numPrograms;
+        programsConverted = numConverted;
+        fileRead = true;
     };
 
     conversion.shouldStop = [this] { return threadShouldExit(); };
@@ -131,8 +151,14 @@ void LibraryConversion::run()
 
     conversion.convertAll();
 
-    // Every file begun is done once the run returns, its presets written.
-    filesRead = started;
+    // Every file begun is done once the run returns, its presets written, unless the
+    // run stopped before the last one was read or all its programs converted.
+    bool lastCut = conversion.wasStopped() && started > 0 && ! (fileRead && programsConverted == programsInFile);
+    filesRead = lastCut ? started - 1 : started;
+
+    if (! lastCut)
+        lastFile = juce::File();
+
     filesConverted = conversion.getNumFilesConverted();
     done = true;
 }
@@ -207,6 +233,9 @@ juce::String LibraryConversion::describeStopped() const
 {
     juce::StringArray lines;
     lines.add (Texts::stopped (filesRead, filesFound, presetsWritten, getDestination()));
+
+    if (lastFile != juce::File())
+        lines.add (Texts::cutShort (lastFile, fileRead ? programsConverted.load() : 0, fileRead ? programsInFile.load() : 0));
 
     // Each failure as the command line writes it.
     for (auto& f : failures)

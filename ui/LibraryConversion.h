@@ -10,10 +10,10 @@
 namespace zorta
 {
 
-/** The conversion of a drop that holds folders: one run for everything dropped, made as
-    the command line's -r makes it, on a thread of its own that owns the run, so that
-    the window keeps answering. The window reads the progress when it likes; nothing is
-    posted to it.
+/** The conversion of a drop or a choice: one run for everything dropped, made as the
+    command line's -r makes it, on a thread of its own that owns the run, so that the
+    window keeps answering however large a file is. The window reads the progress when
+    it likes; nothing is posted to it.
 
     Each dropped folder's presets go into a folder named after it (as presets are
     named) inside the output folder, those of its subfolders below that; the presets of
@@ -46,6 +46,7 @@ public:
         bool listing = true;        // the files are still being found
         size_t filesRead = 0, filesFound = 0;
         juce::String fileBeingRead; // relative to its dropped folder
+        size_t programsConverted = 0, programsInFile = 0;  // of the file being read, once read
     };
 
     Progress getProgress() const;
@@ -53,8 +54,13 @@ public:
     /** Once done: the summary box's message. */
     juce::String describe() const;
 
-    /** Once done: the lines for standard error when the window closed during the run. */
+    /** Once done: the lines for standard error when the window closed during the run:
+        how far it came, the file cut short, if any, and every failure.
+    */
     juce::String describeStopped() const;
+
+    /** Once done: each failure, in the order the run found them. */
+    const std::vector<FileFailure>& getFailures() const noexcept    { return failures; }
 
     /** Where the presets went: the dropped folder's own output folder when one folder
         and nothing else was dropped, else the output folder.
@@ -87,8 +93,11 @@ private:
 
     std::atomic<bool> listing { true }, done { false };
     std::atomic<size_t> filesRead { 0 }, filesFound { 0 }, presetsWritten { 0 };
+    std::atomic<size_t> programsConverted { 0 }, programsInFile { 0 };
+    std::atomic<bool> fileRead { false };   // the file being read was read and checked
     juce::CriticalSection progressLock;
     juce::String fileBeingRead;
+    juce::File lastFile;                    // the run's thread's own until done
 
     JUCE_DECLARE_NON_COPYABLE (LibraryConversion)
 };

@@ -33,6 +33,22 @@ namespace Texts
         return juce::String ((juce::int64) done) + " of " + count (found, "file", "files") + " converted";
     }
 
+    /** Within the file being read: "52000 of 100000 presets". */
+    inline juce::String presetsDone (size_t done, size_t inFile)
+    {
+        return juce::String ((juce::int64) done) + " of " + count (inFile, "preset", "presets");
+    }
+
+    /** After the progress, while other drops or choices wait their turn. */
+    inline juce::String waiting (size_t n)
+    {
+        return n == 1 ? juce::String ("1 more drop waits its turn")
+                      : juce::String ((juce::int64) n) + " more drops wait their turn";
+    }
+
+    /** Instead of the progress once the window was closed during a conversion. */
+    constexpr const char* stopping = "Stopping: writing the presets converted so far ...";
+
     // The summary of a dropped folder.
     constexpr const char* libraryTitle = "Folder converted";
 
@@ -52,5 +68,21 @@ namespace Texts
         return "Zorta Preset Converter: stopped after " + juce::String ((juce::int64) done) + " of "
                  + count (found, "file", "files") + ": " + count (presets, "preset", "presets")
                  + " written into \"" + folder.getFullPathName() + "\"";
+    }
+
+    /** The line that names the file the close cut short. */
+    inline juce::String cutShort (const juce::File& file, size_t converted, size_t programs)
+    {
+        if (programs == 0)
+            return file.getFullPathName() + ": not converted: stopped while it was read";
+
+        return file.getFullPathName() + ": cut short: " + juce::String ((juce::int64) converted) + " of "
+                 + count (programs, "preset", "presets") + " converted, the others not";
+    }
+
+    /** The line for drops and choices that were still waiting when the window closed. */
+    inline juce::String notStarted (size_t n)
+    {
+        return count (n, "waiting drop", "waiting drops") + " not converted";
     }
 }

@@ -1,6 +1,32 @@
+// The framework's own X11 declarations, which it offers behind this switch.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "../NativeWindow.h"
 
 #include "BinaryData.h"
+
+namespace
+{
+    std::function<void()> lastWordsOnLostDisplay;
+    XIOErrorHandler frameworkHandler = nullptr;
+
+    /** Xlib ends the process once this returns: the run is stopped cleanly first. */
+    int onIOError (::Display* display)
+    {
+        if (auto lastWords = std::move (lastWordsOnLostDisplay))
+            lastWords();
+
+        return frameworkHandler != nullptr ? frameworkHandler (display) : 0;
+    }
+}
+
+void NativeWindow::onLostDisplay (std::function<void()> lastWords)
+{
+    lastWordsOnLostDisplay = std::move (lastWords);
+
+    // Put after the framework's own handler, which it installs with its display.
+    if (frameworkHandler == nullptr)
+        frameworkHandler = juce::X11Symbols::getInstance()->xSetIOErrorHandler (onIOError);
+}
 
 void NativeWindow::setIcon (juce::DocumentWindow& window)
 {

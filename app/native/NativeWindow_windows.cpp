@@ -27,3 +27,6 @@ juce::Result NativeWindow::checkDisplay()
     factory->Release();
     return juce::Result::ok();
 }
+
+// A Windows session ends its programs with messages the framework turns into a quit.
+void NativeWindow::onLostDisplay (std::function<void()>)   {}

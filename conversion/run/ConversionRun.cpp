@@ -282,10 +282,16 @@ void ConversionRun::convert (size_t index)
 
     ConversionSteps steps;
 
+    if (onProgramsConverted != nullptr)
+        onProgramsConverted (0, numPrograms);
+
     for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
         end = steps.end (*source, begin);
         auto converted = convertPrograms (*source, begin, end);
+
+        if (onProgramsConverted != nullptr)
+            onProgramsConverted (end, numPrograms);
         size_t bytes = 0;
 
         for (auto i = begin; i < end; ++i)

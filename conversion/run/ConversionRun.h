@@ -88,6 +88,11 @@ public:
     */
     std::function<void (size_t numRead, size_t numInputs, const juce::File& file)> onFileStarted;
 
+    /** Called on the same thread once a file is read, and after each step of its
+        programs: how many of its programs are converted so far, of how many.
+    */
+    std::function<void (size_t numConverted, size_t numPrograms)> onProgramsConverted;
+
     /** Adds what a path names: a file, converted whatever its name, or a folder, whose
         files ending in .xml are converted, sorted by relative path. typed is the path
         as the user gave it (raw bytes), checked as the system opens it: relative to the

@@ -1,5 +1,6 @@
 #include "Converter.h"
 #include "InfoBox.h"
+#include "RunToTheEnd.h"
 #include "TestSupport.h"
 #include "native/TestSystem.h"
 
@@ -234,6 +235,7 @@ TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
         SCOPED_TRACE (c.what);
         Workflow w;
         w.converter.filesDropped (c.drop (w), 10, 10);
+        ASSERT_TRUE (runToTheEnd (w.converter));
         EXPECT_EQ (w.boxes, c.expectedBoxes);
         EXPECT_EQ (w.presets(), c.expectedPresets);
     }
@@ -262,6 +264,7 @@ TEST (ConverterWorkflow, ChosenFilesAreConvertedWithoutAnExtensionCheck)
         SCOPED_TRACE (c.what);
         Workflow w;
         w.converter.convertChosenFile (c.choose (w));
+        ASSERT_TRUE (runToTheEnd (w.converter));
         EXPECT_EQ (w.boxes, c.expectedBoxes);
         EXPECT_EQ (w.presets(), c.expectedPresets);
     }
@@ -274,6 +277,7 @@ TEST (ConverterWorkflow, PresetsThatCannotBeWrittenAreReportedInsteadOfAccepted)
     w.outputFolder().replaceWithText ("a file where the output folder should be");
 
     w.converter.filesDropped ({ w.good ("a.xml", "A") }, 0, 0);
+    ASSERT_TRUE (runToTheEnd (w.converter));
 
     ASSERT_EQ (w.boxes.size(), 1);
     EXPECT_TRUE (w.boxes[0].startsWith ("Presets not written | 1 of 1 preset could not be written to the folder \""
@@ -291,6 +295,7 @@ TEST (ConverterWorkflow, TheFileBeingConvertedIsNeverReplacedByItsOwnPreset)
     auto before = source.loadFileAsString();
 
     w.converter.convertChosenFile (source);
+    ASSERT_TRUE (runToTheEnd (w.converter));
 
     ASSERT_EQ (w.boxes.size(), 1);
     EXPECT_TRUE (w.boxes[0].startsWith ("Presets not written | 1 of 2 presets")) << w.boxes[0];
@@ -311,6 +316,7 @@ TEST (ConverterWorkflow, NoPresetReplacesAnotherFileOfTheDrop)
     auto names = w.scratch.write ("names.xml", bank (program ("Library", "") + program ("Room", "")));
 
     w.converter.filesDropped (list ({ w.bad ("a.xml"), library.getFullPathName(), names.getFullPathName() }), 0, 0);
+    ASSERT_TRUE (runToTheEnd (w.converter));
 
     ASSERT_EQ (w.boxes.size(), 3);
     EXPECT_EQ (w.boxes[0], wrongCreator);
@@ -357,6 +363,7 @@ TEST (ConverterWorkflow, BusyWhileConverting)
         };
 
         c.act (w);
+        ASSERT_TRUE (runToTheEnd (w.converter));
         EXPECT_EQ (w.boxes, c.expected);
     }
 }

@@ -90,26 +90,42 @@ namespace
 
 //==============================================================================
 // A library as people keep them: one summary box naming the four files that failed, and
-// every preset as the command line writes it. The run goes on while the panel is free,
-// and refuses another drop or a chosen file until it has ended.
+// every preset as the command line writes it. The run goes on while the panel is free;
+// a drop and a choice made meanwhile wait their turn, shown on the panel, and are
+// converted after it, in order.
 TEST (LibraryDrop, ALibraryIsConvertedAsTheCommandLineConvertsIt)
 {
     WithoutReadingEverything asAUser;
     Panel panel;
     auto library = writeLibrary (panel.scratch, "My Presets");
     auto loose = panel.scratch.write ("loose.xml", bank (program ("Loose", "")));
+    auto chosen = panel.scratch.write ("chosen.xml", bank (program ("Chosen", "")));
+
+    panel.converter->requestInfoBox = [&panel] (const juce::String& t, const juce::String& m)
+    {
+        // What was written when an acceptance box came.
+        auto presets = fileNamesIn (panel.converted()).joinIntoString (" ");
+        panel.boxes.add (t + " | " + m + (t == "File accepted" ? " [" + presets + "]" : ""));
+    };
 
     panel.drop ({ library });
 
-    // filesDropped returned at once: the run is on, no box yet, and the panel refuses more.
-    EXPECT_TRUE (panel.converter->isConvertingLibrary());
+    // filesDropped returned at once: the run is on and no box yet.
+    EXPECT_TRUE (panel.converter->isConverting());
+    EXPECT_TRUE (panel.converter->isInterestedInFileDrag ({ loose.getFullPathName() }));
     panel.drop ({ loose });
-    panel.converter->convertChosenFile (loose);
-    EXPECT_FALSE (panel.converter->getChildComponent (0)->isEnabled()) << "the locate button";
+    EXPECT_TRUE (panel.converter->getStatus().endsWith ("; 1 more drop waits its turn")) << panel.converter->getStatus();
+    panel.converter->convertChosenFile (chosen);
+    EXPECT_TRUE (panel.converter->getStatus().endsWith ("; 2 more drops wait their turn")) << panel.converter->getStatus();
+    EXPECT_TRUE (panel.converter->getChildComponent (0)->isEnabled()) << "the locate button";
 
     ASSERT_TRUE (panel.waitForTheEnd());
-    EXPECT_TRUE (panel.converter->getChildComponent (0)->isEnabled());
-    EXPECT_FALSE (panel.converted().getChildFile ("Loose.xml").exists()) << "a drop during the run was converted";
+    EXPECT_EQ (panel.converter->getStatus(), "");
+    ASSERT_EQ (panel.boxes.size(), 3) << panel.boxes.joinIntoString ("\n");
+    EXPECT_EQ (panel.boxes[1], "File accepted | Do you want to convert now? [Loose.xml My Presets]");
+    EXPECT_EQ (panel.boxes[2], "File accepted | Do you want to convert now? [Chosen.xml Loose.xml My Presets]");
+    panel.boxes.remove (2);
+    panel.boxes.remove (1);
 
     auto destination = panel.converted().getChildFile ("My Presets");
     ASSERT_EQ (panel.boxes.size(), 1) << panel.boxes.joinIntoString ("\n");
@@ -369,9 +385,116 @@ TEST (LibraryDrop, AnUnreadableDroppedFileIsReportedWithTheSystemsReason)
     ASSERT_TRUE (makeUnreadable (locked));
 
     panel.drop ({ locked, good });
+    ASSERT_TRUE (panel.waitForTheEnd());
 
     EXPECT_EQ (panel.boxes, juce::StringArray ({ "File not read | locked.xml: Permission denied",
                                                  "File accepted | Do you want to convert now?" }));
     EXPECT_TRUE (panel.converted().getChildFile ("Good.xml").existsAsFile());
     EXPECT_FALSE (panel.converted().getChildFile ("Locked.xml").exists());
+}
+
+namespace
+{
+    /** One file of many programs: a bank that takes seconds to convert. */
+    juce::File writeLargeBank (const ScratchFolder& scratch, const juce::String& name, int numPrograms)
+    {
+        juce::String programs;
+
+        for (int p = 1; p <= numPrograms; ++p)
+            programs << program ("P" + juce::String (p), "<EQTreble v=\"0.5\"/>");
+
+        return scratch.write (name, bank (programs));
+    }
+}
+
+// A dropped file converts off the window's thread: filesDropped returns at once, and the
+// progress counts the presets within the file as they convert, up to all of them.
+TEST (LargeFileDrop, ConvertsOffTheWindowsThreadAndCountsItsPresets)
+{
+    Panel panel;
+    const size_t numPrograms = 3000;
+    auto large = writeLargeBank (panel.scratch, "large.xml", (int) numPrograms);
+
+    auto began = juce::Time::getMillisecondCounterHiRes();
+    panel.drop ({ large });
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 200.0) << "the drop waited for the conversion";
+    EXPECT_TRUE (panel.converter->isConverting());
+    EXPECT_TRUE (panel.boxes.isEmpty());
+
+    LibraryConversion run ({ large }, panel.scratch.file ("out"));
+    run.start();
+    std::set<size_t> seen;
+
+    while (! run.isDone())
+    {
+        auto p = run.getProgress();
+
+        if (p.programsInFile > 0)
+        {
+            EXPECT_EQ (p.programsInFile, numPrograms);
+            EXPECT_EQ (p.fileBeingRead, large.getFullPathName());
+            seen.insert (p.programsConverted);
+        }
+
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_GE (seen.size(), 3u) << "the presets within the file were not counted as they converted";
+    EXPECT_EQ (run.getProgress().programsConverted, numPrograms);
+    EXPECT_EQ (run.getProgress().filesRead, 1u);
+
+    ASSERT_TRUE (panel.waitForTheEnd());
+    EXPECT_EQ (panel.boxes, juce::StringArray ({ "File accepted | Do you want to convert now?" }));
+    EXPECT_EQ (fileNamesIn (panel.converted()).size(), (int) numPrograms);
+}
+
+// A close during a large file: the panel says at once that it stops, and once the
+// presets converted are written the report counts them and names the file cut short.
+// Drops still waiting are not converted, and said so.
+TEST (LargeFileDrop, AStopNamesTheFileCutShortAndCountsItsPresets)
+{
+    Panel panel;
+    auto large = writeLargeBank (panel.scratch, "large.xml", 10000);
+    auto waiting = panel.scratch.write ("waiting.xml", bank (program ("Waiting", "")));
+
+    panel.drop ({ large });
+    panel.drop ({ waiting });
+
+    auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+    while (fileNamesIn (panel.converted()).size() < 100 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (1);
+
+    std::ostringstream captured;
+    auto* previous = std::cerr.rdbuf (captured.rdbuf());
+    bool stopped = false;
+
+    panel.converter->stopThen ([&stopped] { stopped = true; });
+    EXPECT_EQ (panel.converter->getStatus(), "Stopping: writing the presets converted so far ...");
+    EXPECT_FALSE (stopped);
+
+    while (! stopped && juce::Time::getMillisecondCounter() < deadline)
+    {
+        panel.converter->updateProgress();
+        juce::Thread::sleep (2);
+    }
+
+    std::cerr.rdbuf (previous);
+    ASSERT_TRUE (stopped);
+    EXPECT_FALSE (panel.converter->isConverting());
+    EXPECT_TRUE (panel.boxes.isEmpty()) << panel.boxes.joinIntoString ("\n");
+
+    // Every preset converted was written: the report's count is what is in the folder.
+    auto written = fileNamesIn (panel.converted());
+    EXPECT_EQ (leftoversIn (panel.converted()), juce::StringArray());
+    EXPECT_FALSE (written.contains ("Waiting.xml"));
+    ASSERT_GT (written.size(), 0);
+    ASSERT_LT (written.size(), 10000);
+
+    auto count = juce::String (written.size());
+    EXPECT_EQ (juce::String (captured.str()),
+               "Zorta Preset Converter: stopped after 0 of 1 file: " + count + " presets written into \""
+                 + panel.converted().getFullPathName() + "\"\n"
+               + large.getFullPathName() + ": cut short: " + count + " of 10000 presets converted, the others not\n"
+               "1 waiting drop not converted\n");
 }

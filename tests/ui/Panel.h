@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Converter.h"
+#include "RunToTheEnd.h"
 #include "TestSupport.h"
 #include "native/TestSystem.h"
 
@@ -43,23 +44,7 @@ struct Panel
         converter->filesDropped (paths, 10, 10);
     }
 
-    /** Does what the panel's timer does until the run has ended; false after a minute. */
-    bool waitForTheEnd()
-    {
-        auto deadline = juce::Time::getMillisecondCounter() + 60000;
-
-        while (converter->isConvertingLibrary())
-        {
-            converter->updateLibraryProgress();
-
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            juce::Thread::sleep (5);
-        }
-
-        return true;
-    }
+    bool waitForTheEnd()      { return runToTheEnd (*converter); }
 
     ScratchFolder scratch;
     juce::String previousHome;

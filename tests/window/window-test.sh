@@ -428,11 +428,73 @@ check $? "the window moves while it works"
 rm -f "$lconverted/Studio.xml"
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/studio.xml"
 check $? "the window takes a drop during the run"
+# The next frame of the progress, which says that the drop waits.
+import -window "$wid" "$shm/waits-1.png"
+wait_until 5 bash -c "import -window $wid '$shm/waits-2.png' && ! compare -metric AE '$shm/waits-1.png' '$shm/waits-2.png' /dev/null"
+cp "$shm/waits-2.png" "$shots/drop-waits.png"
 [ ! -e "$lconverted/Studio.xml" ] && no_visible '^File accepted$'
-check $? "and refuses it"
+check $? "and keeps it waiting"
 wait_until 60 has_visible '^Folder converted$'
 check $? "the larger library is summed up too"
+wait_until 20 test -f "$lconverted/Studio.xml"
+check $? "then the drop that waited is converted"
+wait_until 10 has_visible '^File accepted$'
+check $? "and acknowledged after the summary"
+answer_box "File accepted" Return
 answer_box "Folder converted" Return
+
+echo "== a bank of 100,000 programs dropped as one file"
+bank_of()   # bank_of PROGRAMS FILE
+{
+    awk -v n="$1" 'BEGIN { print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
+                           for (i = 1; i <= n; i++) printf "<program><name value=\"Bank %d\"/></program>\n", i;
+                           print "</programs></VelmontReverbBank>" }' > "$2"
+}
+bank_of 100000 "$shm/bank.xml"
+measure
+
+# The window's answer: from the pointer moving onto the button to the button drawn lit.
+bx=$((205 * W / 510)); by=$((210 * W / 510)); bw=$((100 * W / 510)); bh=$((24 * W / 510))
+button_shot() { import -window "$wid" -crop "${bw}x${bh}+${bx}+${by}" +repage "$1" 2>/dev/null; }
+differs() { ! compare -metric AE "$1" "$2" /dev/null 2>/dev/null; }
+off_settled() { button_shot "$shm/off.png" && button_shot "$shm/off2.png" && ! differs "$shm/off.png" "$shm/off2.png"; }
+answer_times()   # answer_times WHILE...: sets answers, up to five times, as long as WHILE holds
+{
+    local start lit
+    answers=()
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$wid" $((W / 2)) $((H - 10))
+        wait_until 5 off_settled
+        start=$(date +%s%N)
+        xdotool mousemove --window "$wid" $((bx + bw / 2)) $((by + bh / 2))
+        lit=""
+        for _ in $(seq 1 100); do
+            button_shot "$shm/on.png"
+            if differs "$shm/off.png" "$shm/on.png"; then lit=$(( ($(date +%s%N) - start) / 1000000 )); break; fi
+        done
+        "$@" || break
+        answers+=("${lit:-none}")
+    done
+}
+answer_times true
+echo "answer times of the idle window (ms, pointer to repaint, screenshots included): ${answers[*]}"
+
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/bank.xml"
+bank_writing() { [ "$(find "$lconverted" -maxdepth 1 -name '.zorta-convert-*.lock' | wc -l)" -gt 0 ]; }
+wait_until 20 bank_writing
+check $? "the bank is being written"
+answer_times bank_writing
+import -window "$wid" "$shots/bank-progress.png"
+echo "answer times while the bank converts (ms, pointer to repaint, screenshots included): ${answers[*]}"
+slowest=$(printf '%s\n' "${answers[@]}" | sort -n | tail -n 1)
+[ ${#answers[@]} -ge 2 ] && [[ " ${answers[*]} " != *" none "* ]] && [ "$slowest" -lt 1000 ]
+check $? "the window answers within a second while the bank converts (${answers[*]} ms)"
+wait_until 120 has_visible '^File accepted$'
+check $? "the bank is converted and acknowledged"
+[ "$(find "$lconverted" -maxdepth 1 -name 'Bank *.xml' | wc -l)" -eq 100000 ]
+check $? "with its 100,000 presets"
+answer_box "File accepted" Return
+find "$lconverted" -maxdepth 1 -name 'Bank *.xml' -delete
 
 echo "== closing the window during a run"
 # Presets of the earlier run, some made old again: each must end old or complete new.
@@ -441,19 +503,81 @@ measure
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
 wait_until 20 writing
 check $? "the run has begun writing"
+import -window "$wid" "$shm/before-close.png"
 wmctrl -i -c "$wid"
+# Stopping shows at once, or the window is gone already.
+stopping_shown() { gone "$wid" || { import -window "$wid" "$shm/closing.png" && differs "$shm/before-close.png" "$shm/closing.png"; }; }
+wait_until 2 stopping_shown
+check $? "the window shows at once that it stops"
+cp "$shm/closing.png" "$shots/closing.png" 2>/dev/null
 await_exit "$app_pid"
 [ "$status" = 0 ]
 check $? "closing the window during a run ends the program with exit code 0 (got $status)"
 [ -z "$(find "$lconverted" -name '.zorta-convert-*')" ]
 check $? "no temporary or lock is left behind"
-grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files" "$work/app.log"
+grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
 check $? "what was done is reported on standard error ($(head -1 "$work/app.log"))"
+grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 6000 presets converted\|not converted\)" "$work/app.log"
+check $? "the report names the file cut short ($(sed -n 2p "$work/app.log"))"
 "$cli" -r -o "$shm/big-by-command-line" "$shm/Big Library" > /dev/null 2>&1
 # Each preset that differs from the command line's must still hold its old text.
 incomplete=$(diff -rq "$lconverted/Big Library" "$shm/big-by-command-line" \
              | sed -n 's/^Files \(.*\) and .* differ$/\1/p; s/^Only in \(.*\): \(.*\)$/\1\/\2/p' \
              | grep -F -- "$lconverted/" | tr '\n' '\0' | xargs -0 -r grep -L -x -- old | wc -l)
 [ "$incomplete" -eq 0 ]; check $? "every preset is its old text or the complete new one ($incomplete are neither)"
+
+echo "== closed right after a bank of 300,000 programs was dropped"
+bank_of 300000 "$shm/bank.xml"
+for try in $(seq 1 "${ZORTA_CLOSE_TRIES:-2}"); do
+    start_app HOME="$lhome" || exit 1
+    measure
+    "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/bank.xml"
+    wait_until 20 bank_writing
+    wmctrl -i -c "$wid"
+    closed=$SECONDS
+    await_exit "$app_pid"
+    [ "$status" = 0 ] && [ $((SECONDS - closed)) -le 3 ] && [ -z "$(find "$lconverted" -name '.zorta-convert-*')" ] \
+        && grep -q "bank.xml: cut short: [0-9]* of 300000 presets converted, the others not$" "$work/app.log"
+    check $? "try $try: the program ends within 3 s of the close, cleanly, naming the bank cut short (exit $status, $(sed -n 2p "$work/app.log"))"
+done
+find "$lconverted" -maxdepth 1 -name 'Bank *.xml' -delete
+
+echo "== SIGTERM, SIGHUP and SIGINT during a run"
+for signal in TERM HUP INT; do
+    start_app HOME="$lhome" || exit 1
+    measure
+    "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
+    wait_until 20 writing
+    kill -"$signal" "$app_pid"
+    await_exit "$app_pid"
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$status" = "$expected" ] && [ -z "$(find "$lconverted" -name '.zorta-convert-*')" ] \
+        && grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
+    check $? "SIG$signal stops the run cleanly: exit $status (want $expected), no temporary or lock, the report on standard error ($(head -1 "$work/app.log"))"
+done
+
+echo "== the display lost during a run"
+lost=""
+for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then lost=":$n"; break; fi
+done
+Xvfb "$lost" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+lost_pid=$!
+pids+=("$lost_pid")
+wait_until 10 env DISPLAY="$lost" xdpyinfo; check $? "a second display to lose"
+DISPLAY="$lost" HOME="$lhome" "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+wait_until 15 bash -c "DISPLAY=$lost xdotool search --onlyvisible --name '^Zorta Preset Converter\$'"
+lwid=$(DISPLAY="$lost" xdotool search --onlyvisible --name '^Zorta Preset Converter$' | sed -n 1p)
+eval "$(DISPLAY="$lost" xdotool getwindowgeometry --shell "$lwid")"
+DISPLAY="$lost" "$dropper" "$lwid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$shm/Big Library"
+wait_until 20 writing
+check $? "the run on it has begun writing"
+kill "$lost_pid"
+await_exit "$app_pid"
+[ -z "$(find "$lconverted" -name '.zorta-convert-*')" ] \
+    && grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
+check $? "losing the display stops the run cleanly: exit $status, no temporary or lock, the report on standard error ($(head -1 "$work/app.log"))"
 
 report
