@@ -5,6 +5,7 @@
 #include "run/InputListing.h"
 #include "folders/OutputFolder.h"
 #include "system/StopRequest.h"
+#include "system/SystemNames.h"
 
 namespace zorta
 {
@@ -38,7 +39,7 @@ namespace
             {
                 if (auto resolved = InputListing::resolve (outputDir, runOptions.outputFolder); resolved.failed())
                 {
-                    err << "zorta-convert: " << outputDir << ": " << resolved.getErrorMessage() << std::endl;
+                    err << "zorta-convert: " << SystemNames::escapedUtf8 (outputDir) << ": " << resolved.getErrorMessage() << std::endl;
                     return finish (1);
                 }
             }

@@ -167,6 +167,13 @@ inline juce::StringArray paramsOf (const juce::XmlElement& preset)
     return result;
 }
 
+/** The text writeAttributeNumberText gives a number. */
+inline juce::String attributeNumberText (double value)
+{
+    char text[maxAttributeNumberTextBytes];
+    return juce::String (text, writeAttributeNumberText (value, text));
+}
+
 /** The PARAMs of a converted preset, as its written text gives them back. */
 inline juce::StringArray paramsOf (const ConvertedPreset& preset)
 {

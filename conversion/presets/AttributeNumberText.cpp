@@ -106,10 +106,4 @@ size_t writeAttributeNumberText (double value, char* out) noexcept
     return (size_t) (trimFractionZeros (std::find (out, textEnd, '.'), textEnd) - out);
 }
 
-juce::String attributeNumberText (double value)
-{
-    char text[maxAttributeNumberTextBytes];
-    return juce::String (text, writeAttributeNumberText (value, text));
-}
-
 } // namespace zorta

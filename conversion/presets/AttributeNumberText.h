@@ -12,16 +12,12 @@
 namespace zorta
 {
 
-/** The text a number gets as a PARAM value, e.g. "33.0", "-0.0", "0.6000000238418579":
-    the text XmlElement::setAttribute gives a double.
-*/
-juce::String attributeNumberText (double value);
-
 /** The longest attribute number text, in bytes. */
 constexpr size_t maxAttributeNumberTextBytes = 32;
 
-/** Writes attributeNumberText (value) to out, which has room for
-    maxAttributeNumberTextBytes, and returns its length.
+/** Writes the text a number gets as a PARAM value to out, which has room for
+    maxAttributeNumberTextBytes, and returns its length: e.g. "33.0", "-0.0",
+    "0.6000000238418579", the text XmlElement::setAttribute gives a double.
 */
 size_t writeAttributeNumberText (double value, char* out) noexcept;
 

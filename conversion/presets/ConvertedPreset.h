@@ -29,7 +29,7 @@ class ConvertedPreset
 public:
     ConvertedPreset() = default;
 
-    /** Appends a PARAM element with the given id and value (attributeNumberText) after
+    /** Appends a PARAM element with the given id and value (writeAttributeNumberText) after
         the others. The id is one of the rules' identifiers: plain ASCII that the
         framework's writer escapes in no way.
     */

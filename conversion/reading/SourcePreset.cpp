@@ -89,15 +89,19 @@ namespace
 
 SourcePreset::Loaded SourcePreset::load (const juce::File& file)
 {
-    auto reject = [] (const juce::String& message) { return Loaded { {}, juce::Result::fail (message), FailureHeading::invalidFile }; };
-
     // A file the system does not let us read is no fault of the file: the system's reason
     // says why, under no heading, as for a missing input. Where no file is there at all,
     // nothing is parsed, as for any text that is no preset file.
     auto read = readSourceText (file);
+    const auto identity = read.identity;
+
+    auto reject = [&identity] (const juce::String& message)
+    {
+        return Loaded { {}, juce::Result::fail (message), FailureHeading::invalidFile, identity };
+    };
 
     if (read.result.failed())
-        return { {}, read.result, read.heading };
+        return { {}, read.result, read.heading, identity };
 
     std::unique_ptr<SourcePreset> source (new SourcePreset());
     source->text = std::move (read.text);
@@ -136,7 +140,7 @@ SourcePreset::Loaded SourcePreset::load (const juce::File& file)
         }
     }
 
-    return { std::move (source), juce::Result::ok(), FailureHeading::none };
+    return { std::move (source), juce::Result::ok(), FailureHeading::none, identity };
 }
 
 std::unique_ptr<juce::XmlElement> SourcePreset::parseProgram (size_t index) const

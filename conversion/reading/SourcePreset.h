@@ -36,6 +36,7 @@ public:
         std::unique_ptr<SourcePreset> preset;       // nullptr on a rejection
         juce::Result result = juce::Result::ok();
         FailureHeading heading = FailureHeading::none;
+        FileIdentity identity;      // of the file read, rejected or not
     };
 
     /** Reads an old preset file and checks that it was written by the old plug-in. */

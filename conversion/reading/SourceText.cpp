@@ -142,8 +142,8 @@ SourceText SourceText::invalid (const juce::String& message)
     return { {}, juce::Result::fail (message), FailureHeading::invalidFile };
 }
 
-SourceText readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
-                            const std::function<juce::Result()>& readFailure)
+SourceText readSourceBytes (const std::function<juce::Result (char* destination, int numBytes, int& numRead)>& read,
+                            juce::int64 expectedSize)
 {
     auto tooLarge = []
     {
@@ -168,10 +168,10 @@ SourceText readSourceBytes (const std::function<int (char*, int)>& read, juce::i
             data.setSize (juce::jmin (limit, data.getSize() * 2));
 
         auto wanted = (int) juce::jmin (data.getSize() - size, (size_t) (1 << 20));
-        auto numRead = read (static_cast<char*> (data.getData()) + size, wanted);
+        int numRead = 0;
 
-        if (numRead < 0)
-            return SourceText::refused (readFailure());
+        if (auto readResult = read (static_cast<char*> (data.getData()) + size, wanted, numRead); readResult.failed())
+            return SourceText::refused (readResult);
 
         if (numRead == 0)
             break;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "system/FailureHeading.h"
+#include "system/FileIdentity.h"
 
 /*  The text of a preset file, decoded once.
 
@@ -33,6 +34,7 @@ struct SourceText
     juce::String text;
     juce::Result result = juce::Result::ok();
     FailureHeading heading = FailureHeading::none;
+    FileIdentity identity;      // of the file opened and read, whatever names it now
 
     /** A file the system does not let us open or read, with its reason: no fault of the file. */
     static SourceText refused (const juce::Result& systemReason);
@@ -52,11 +54,11 @@ SourceText readSourceText (const juce::File& file);
 /** No preset file comes near this size; a larger file is refused before it is held. */
 constexpr juce::int64 maxSourceFileSize = 256 * 1024 * 1024;
 
-/** For each system's readSourceText: reads what read (destination, numBytes) gives
-    (the count read, 0 at the end, -1 on a failure, which readFailure then describes)
-    and decodes it, refusing more than maxSourceFileSize bytes whatever expectedSize said.
+/** For each system's readSourceText: reads what read (destination, numBytes, numRead)
+    gives (numRead bytes, 0 at the end, or a failure with the system's reason) and
+    decodes it, refusing more than maxSourceFileSize bytes whatever expectedSize said.
 */
-SourceText readSourceBytes (const std::function<int (char*, int)>& read, juce::int64 expectedSize,
-                            const std::function<juce::Result()>& readFailure);
+SourceText readSourceBytes (const std::function<juce::Result (char* destination, int numBytes, int& numRead)>& read,
+                            juce::int64 expectedSize);
 
 } // namespace zorta

@@ -2,14 +2,18 @@
 
 #include "presets/PresetFileName.h"
 #include "run/ConversionSteps.h"
-#include "run/FolderToWalk.h"
 #include "run/InputListing.h"
+#include "run/LibraryWalk.h"
+#include "run/ListedFolder.h"
 #include "run/PendingFile.h"
+#include "system/SystemNames.h"
 #include "rules/PresetConversion.h"
 #include "writing/PresetFolderWriter.h"
 #include "reading/SourcePreset.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace zorta
 {
@@ -57,10 +61,7 @@ namespace
                  + "\": " + list;
     }
 
-    juce::String joined (const juce::String& relative, const juce::String& name)
-    {
-        return relative.isEmpty() ? name : relative + "/" + name;
-    }
+    constexpr const char* notUtf8Message = "the name is not valid UTF-8, so its presets cannot be named: not converted";
 }
 
 //==============================================================================
@@ -97,6 +98,10 @@ void ConversionRun::fail (const std::string& path, const juce::Result& result, F
 
 void ConversionRun::addPath (const std::string& typed)
 {
+    // A name becomes text only once it is known to be text.
+    if (! SystemNames::isStrictUtf8 (typed))
+        return fail (SystemNames::escapedUtf8 (typed), juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
+
     // Checked as written: "missing/../a.xml" or "a.xml/" are no paths to the system.
     auto kind = Kind::missing;
     juce::File path;
@@ -118,7 +123,7 @@ void ConversionRun::addPath (const std::string& typed)
     // user's input as much as the file it names.
     auto typedEntry = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (typed.data(), (int) typed.size()));
 
-    if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known)
+    if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known && entry != FileIdentity::of (path))
         protectedFiles.insert (entry);
 
     addFile (path);
@@ -126,132 +131,324 @@ void ConversionRun::addPath (const std::string& typed)
 
 void ConversionRun::addFile (const juce::File& file)
 {
-    addInput ({ file, options.outputFolder, {}, FileIdentity::of (file) });
+    auto parent = file.getParentDirectory();
+    auto folder = addFolderNamed (parent, options.outputFolder, FileIdentity::of (parent));
+    addInput ({ folder, file.getFileName().toStdString(), FileIdentity::of (file) }, FileIdentity::ofEntry (file));
 }
 
-void ConversionRun::addInput (Input input)
+juce::uint32 ConversionRun::addFolderNamed (const juce::File& folder, const juce::File& outputFolder, const FileIdentity& identity)
 {
+    // Files dropped together share their folder.
+    auto name = folder.getFullPathName().toStdString();
+    auto outputName = outputFolder.getFullPathName();
+
+    if (! folders.empty() && folders.back().parent == noParent && folders.back().name == name
+         && folders.back().outputName == outputName)
+        return (juce::uint32) folders.size() - 1;
+
+    folders.push_back ({ noParent, std::move (name), outputName, identity });
+    return (juce::uint32) folders.size() - 1;
+}
+
+void ConversionRun::addInput (Input input, const FileIdentity& entryIdentity)
+{
+    // Named twice: converted once. A link's own identity is never a file's.
+    bool isNew = ! input.identity.known || protectedFiles.insert (input.identity).second;
+
     // A link that names an input is protected as well as the file it names: a move over
     // the link would replace the link, and with it the user's way to the file.
-    if (auto entry = FileIdentity::ofEntry (input.file); entry.known)
-        protectedFiles.insert (entry);
+    if (entryIdentity.known)
+        protectedFiles.insert (entryIdentity);
 
-    // Named twice: converted once.
-    if (! input.identity.known || identities.insert (input.identity).second)
+    if (isNew)
     {
-        if (input.identity.known)
-            protectedFiles.insert (input.identity);
-
+        folders[input.folder].hasInputs = true;
         inputs.push_back (std::move (input));
     }
 }
 
-/** The .xml files of a folder (and of its subfolders, when recursive), in a stable
-    order: by relative path in the output folder.
-*/
+//==============================================================================
 void ConversionRun::addFolder (const juce::File& top, const juce::File& topOutputFolder)
 {
-    std::vector<Input> found;
-    std::vector<FolderToWalk> folders { { top, topOutputFolder, {} } };
+    auto folder = std::make_unique<ListedFolder> (top);
 
-    while (! folders.empty() && ! stopRequested())
-    {
-        auto [folder, outputFolder, relative] = folders.back();
-        folders.pop_back();
+    if (folder->getOpenResult().failed())
+        return fail (top.getFullPathName().toStdString(), folder->getOpenResult());
 
-        juce::StringArray subfolders;
-
-        for (auto& file : listFolder (folder, subfolders))
-            found.push_back ({ file, outputFolder, joined (relative, file.getFileName()), FileIdentity::of (file) });
-
-        // Names every system takes, none shared by two subfolders.
-        auto mirrored = presetFolderNames (subfolders);
-
-        for (int i = 0; i < subfolders.size(); ++i)
-        {
-            auto subfolder = childFileOf (folder, subfolders[i]);
-
-            if (mirrored[i].isEmpty())
-                fail (subfolder.getFullPathName().toStdString(),
-                      juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolders[i])
-                                            + "\" with another folder's: not converted"),
-                      FailureHeading::leftOut);
-            else
-                folders.push_back ({ subfolder, childFileOf (outputFolder, mirrored[i]), joined (relative, mirrored[i]) });
-        }
-    }
-
-    std::sort (found.begin(), found.end(), [] (const Input& a, const Input& b)
-    {
-        return a.sortKey.compare (b.sortKey) < 0;
-    });
-
-    for (auto& input : found)
-        addInput (std::move (input));
+    LibraryWalk w;
+    auto index = addFolderNamed (top, topOutputFolder, folder->getIdentity());
+    w.frames.push_back ({ std::move (folder), index });
+    walk (w);
 }
 
-/** The .xml files of one folder, and the names of its subfolders when recursive. */
-std::vector<juce::File> ConversionRun::listFolder (const juce::File& folder, juce::StringArray& subfolders)
+void ConversionRun::walk (LibraryWalk& w)
 {
-    std::vector<InputListing::Entry> entries;
-    std::vector<juce::File> files;
-
-    if (auto listed = InputListing::list (folder, entries); listed.failed())
+    while (! w.frames.empty() && ! stopRequested())
     {
-        fail (folder.getFullPathName().toStdString(), listed);
-        return files;
-    }
+        auto& frame = w.frames.back();
 
-    for (auto& entry : entries)
+        if (! frame.listed)
+        {
+            listInto (w);
+            continue;
+        }
+
+        if (frame.children.empty())
+        {
+            auto done = std::move (w.frames.back());
+            w.frames.pop_back();
+
+            if (! w.frames.empty() && ! w.frames.back().folder->isHeld())
+            {
+                auto& parent = w.frames.back();
+
+                if (auto reopened = parent.folder->reopenFrom (*done.folder); reopened.failed())
+                {
+                    fail (pathOf (parent.index, false).getFullPathName().toStdString(), reopened, FailureHeading::leftOut);
+                    w.frames.clear();
+                }
+
+                w.firstHeld = w.frames.empty() ? 0 : w.frames.size() - 1;
+            }
+
+            continue;
+        }
+
+        auto child = std::move (frame.children.back());
+        frame.children.pop_back();
+
+        if (frame.children.size() < frame.children.capacity() / 4)
+            frame.children.shrink_to_fit();
+
+        if (! child.isFolder())
+        {
+            addInput ({ frame.index, std::move (child.name), child.identity }, child.entryIdentity);
+            continue;
+        }
+
+        auto subfolder = std::make_unique<ListedFolder> (*frame.folder, child.name);
+        auto index = (juce::uint32) folders.size();
+        folders.push_back ({ frame.index, std::move (child.name), child.outputName, subfolder->getIdentity() });
+
+        if (subfolder->getOpenResult().failed())
+        {
+            fail (pathOf (index, false).getFullPathName().toStdString(), subfolder->getOpenResult());
+            continue;
+        }
+
+        w.frames.push_back ({ std::move (subfolder), index });
+
+        if (w.frames.size() - w.firstHeld > LibraryWalk::maxHeld)
+            w.frames[w.firstHeld++].folder->release();
+    }
+}
+
+/** The children of the folder on top of the walk: its .xml files, and its subfolders
+    when recursive, sorted; what cannot be read or named is reported.
+*/
+void ConversionRun::listInto (LibraryWalk& w)
+{
+    auto& frame = w.frames.back();
+    frame.listed = true;
+
+    auto folderPath = pathOf (frame.index, false);
+    juce::StringArray subfolderNames;
+    std::vector<LibraryWalk::Child> subfolders;
+
+    auto listed = frame.folder->list ([&] (InputListing::Entry& entry)
     {
         bool wanted = (entry.kind == Kind::file && hasXmlExtension (entry.name))
                         || (options.recursive && entry.kind == Kind::folder);
 
         if (! wanted)
-            continue;
+            return;
 
         if (! entry.validName)
-        {
-            fail (folder.getFullPathName().toStdString() + "/" + entry.name,
-                  juce::Result::fail ("the name is not valid UTF-8, so its presets cannot be named: not converted"),
-                  FailureHeading::leftOut);
-            continue;
-        }
+            return fail (juce::File::addTrailingSeparator (folderPath.getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
+                         juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
-        if (entry.kind == Kind::folder)
+        // What the listing does not tell is asked by path (Windows).
+        if (! entry.identity.known)
         {
-            // The output folder inside the library holds presets, not inputs.
-            if (! isOutputFolder (childFileOf (folder, name)))
-                subfolders.add (name);
+            entry.identity = FileIdentity::of (childFileOf (folderPath, name));
+            entry.entryIdentity = FileIdentity::ofEntry (childFileOf (folderPath, name));
         }
-        else
-            files.push_back (childFileOf (folder, name));
+
+        // The output folder inside the library holds presets, not inputs.
+        if (entry.kind == Kind::file)
+            frame.children.push_back ({ std::move (entry.name), {}, entry.identity, entry.entryIdentity });
+        else if (! isOutputFolder (entry.identity))
+        {
+            subfolderNames.add (name);
+            subfolders.push_back ({ std::move (entry.name), {}, entry.identity, entry.entryIdentity });
+        }
+    });
+
+    if (listed.failed())
+    {
+        frame.children.clear();
+        return fail (folderPath.getFullPathName().toStdString(), listed);
     }
 
-    return files;
+    // Names every system takes, none shared by two subfolders.
+    auto mirrored = presetFolderNames (subfolderNames);
+
+    for (int i = 0; i < subfolderNames.size(); ++i)
+    {
+        if (mirrored[i].isEmpty())
+            fail (childFileOf (folderPath, subfolderNames[i]).getFullPathName().toStdString(),
+                  juce::Result::fail ("its presets would share the output subfolder \"" + presetFolderName (subfolderNames[i])
+                                        + "\" with another folder's: not converted"),
+                  FailureHeading::leftOut);
+        else
+            frame.children.push_back ({ std::move (subfolders[(size_t) i].name), mirrored[i],
+                                        subfolders[(size_t) i].identity, subfolders[(size_t) i].entryIdentity });
+    }
+
+    // Taken from the back, the first last: what is taken gives its memory back.
+    std::sort (frame.children.rbegin(), frame.children.rend(), LibraryWalk::Child::before);
 }
 
-bool ConversionRun::isOutputFolder (const juce::File& folder)
+bool ConversionRun::isOutputFolder (const FileIdentity& folder)
 {
     // Asked again until the output folder exists: another converter may make it while
     // this one walks.
     if (! outputIdentity.known)
         outputIdentity = FileIdentity::of (options.outputFolder);
 
-    return outputIdentity.known && FileIdentity::of (folder) == outputIdentity;
+    return outputIdentity.known && folder == outputIdentity;
+}
+
+juce::File ConversionRun::pathOf (juce::uint32 folder, bool output) const
+{
+    std::vector<juce::uint32> chain;
+
+    for (auto f = folder;; f = folders[f].parent)
+    {
+        chain.push_back (f);
+
+        if (folders[f].parent == noParent)
+            break;
+    }
+
+    const std::string separator (juce::String (juce::File::getSeparatorString()).toStdString());
+    std::string path;
+
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        if (! path.empty() && path.compare (path.size() - separator.size(), separator.size(), separator) != 0)
+            path += separator;
+
+        path += output ? folders[*it].outputName.toStdString() : folders[*it].name;
+    }
+
+    return juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()));
+}
+
+juce::File ConversionRun::inputFile (size_t index) const
+{
+    auto& input = inputs[index];
+    return childFileOf (pathOf (input.folder, false), juce::String::fromUTF8 (input.name.data(), (int) input.name.size()));
+}
+
+juce::File ConversionRun::outputFolderOf (size_t index) const
+{
+    return pathOf (inputs[index].folder, true);
+}
+
+/** When the presets of a subfolder of a library would go into another folder that the
+    run reads (-r -o P P/Lib, where Lib holds a subfolder Lib), a second run would take
+    them for inputs: such a run is refused before anything is written.
+*/
+bool ConversionRun::refusedAsCrossed()
+{
+    std::map<FileIdentity, juce::uint32> read;
+
+    for (juce::uint32 i = 0; i < folders.size(); ++i)
+        if (folders[i].identity.known)
+            read.emplace (folders[i].identity, i);
+
+    bool refused = false;
+
+    for (juce::uint32 i = 0; i < folders.size(); ++i)
+    {
+        if (folders[i].parent == noParent || ! folders[i].hasInputs)
+            continue;
+
+        auto output = pathOf (i, true);
+        auto into = read.find (FileIdentity::of (output));
+
+        if (into != read.end() && into->first != folders[i].identity)
+        {
+            fail (pathOf (i, false).getFullPathName().toStdString(),
+                  juce::Result::fail ("its presets would go into \"" + output.getFullPathName()
+                                        + "\", a folder this run reads, and a second run would take them for inputs: nothing converted"),
+                  FailureHeading::leftOut);
+            refused = true;
+        }
+    }
+
+    return refused;
+}
+
+void ConversionRun::indexInputNames()
+{
+    inputsByFolder.assign (folders.size(), {});
+
+    for (juce::uint32 i = 0; i < inputs.size(); ++i)
+        inputsByFolder[inputs[i].folder].push_back (i);
+
+    for (juce::uint32 f = 0; f < folders.size(); ++f)
+    {
+        auto& list = inputsByFolder[f];
+        std::sort (list.begin(), list.end(), [this] (auto a, auto b) { return inputs[a].name < inputs[b].name; });
+
+        if (! list.empty() && folders[f].identity.known)
+            foldersByIdentity.emplace (folders[f].identity, f);
+    }
+}
+
+/** Whatever is at the name of an input, read or still to be read, and whatever the run
+    read (also a file saved over an input while the run went on), is never replaced.
+*/
+bool ConversionRun::isInput (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)
+{
+    {
+        std::lock_guard<std::mutex> guard (protectedLock);
+
+        if (entry.known && protectedFiles.count (entry) > 0)
+            return true;
+    }
+
+    const auto bytes = name.toStdString();
+
+    for (auto [it, end] = foldersByIdentity.equal_range (folder); it != end; ++it)
+    {
+        auto& list = inputsByFolder[it->second];
+        auto found = std::lower_bound (list.begin(), list.end(), bytes, [this] (auto i, auto& n) { return inputs[i].name < n; });
+
+        if (found != list.end() && inputs[*found].name == bytes)
+            return true;
+    }
+
+    return false;
 }
 
 //==============================================================================
 bool ConversionRun::convertAll()
 {
+    if (refusedAsCrossed())
+        return false;
+
+    indexInputNames();
     pending.resize (inputs.size());
 
     for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
     {
         if (onFileStarted != nullptr)
-            onFileStarted (i, inputs.size(), inputs[i].file);
+            onFileStarted (i, inputs.size(), inputFile (i));
 
         convert (i);
     }
@@ -264,21 +461,30 @@ bool ConversionRun::convertAll()
 
 void ConversionRun::convert (size_t index)
 {
-    auto& input = inputs[index];
+    auto file = inputFile (index);
+    auto outputFolder = outputFolderOf (index);
 
     // Read and checked as a whole before any of its presets is written; its programs
     // are parsed as they are converted.
-    auto loaded = SourcePreset::load (input.file);
+    auto loaded = SourcePreset::load (file);
+
+    // What was read is an input, whatever its name held when the run was listed (an
+    // editor saves by writing a new file and moving it over the old one).
+    if (loaded.identity.known)
+    {
+        std::lock_guard<std::mutex> guard (protectedLock);
+        protectedFiles.insert (loaded.identity);
+    }
 
     if (loaded.preset == nullptr)
-        return fail (input.file.getFullPathName().toStdString(), loaded.result, loaded.heading);
+        return fail (file.getFullPathName().toStdString(), loaded.result, loaded.heading);
 
     auto& source = loaded.preset;
 
     auto numPrograms = source->getNumPrograms();
     pending[index] = std::make_unique<PendingFile>();
-    auto& file = *pending[index];
-    file.numPrograms = numPrograms;
+    auto& pendingFile = *pending[index];
+    pendingFile.numPrograms = numPrograms;
 
     ConversionSteps steps;
 
@@ -301,34 +507,37 @@ void ConversionRun::convert (size_t index)
 
         for (auto& program : converted)
         {
-            auto target = childFileOf (input.outputFolder, program.fileName);
+            auto target = childFileOf (outputFolder, program.fileName);
 
             if (program.result.failed())
             {
-                file.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
+                pendingFile.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
             }
             else if (options.dryRun)
             {
-                noteOutcome (index, target, dryRunOutcome (input.outputFolder, target));
+                noteOutcome (index, target, dryRunOutcome (outputFolder, target));
             }
             else
             {
                 if (writer == nullptr)
                 {
                     writer = std::make_unique<PresetFolderWriter>();
-                    writer->protectedFiles = protectedFiles;
+                    writer->isProtected = [this] (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)
+                    {
+                        return isInput (folder, name, entry);
+                    };
                     writer->onOutcome = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
                 }
 
-                ++file.outstanding;
-                writer->add (input.outputFolder, program.fileName, std::move (program.text), (int) index);
+                ++pendingFile.outstanding;
+                writer->add (outputFolder, program.fileName, std::move (program.text), (int) index);
             }
         }
     }
 
-    file.allAdded = true;
+    pendingFile.allAdded = true;
 
-    if (file.outstanding == 0)
+    if (pendingFile.outstanding == 0)
         finishFile (index);
 }
 
@@ -388,7 +597,7 @@ juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce:
     if (targetKind == Kind::folder && FileIdentity::ofEntry (target) == FileIdentity::of (target))
         return juce::Result::fail (PresetFolder::folderInTheWay);
 
-    if (protectedFiles.count (FileIdentity::ofEntry (target)) > 0)
+    if (isInput (FileIdentity::of (folder), target.getFileName(), FileIdentity::ofEntry (target)))
         return juce::Result::fail (PresetFolderWriter::protectedReason);
 
     return juce::Result::ok();
@@ -429,8 +638,8 @@ void ConversionRun::finishFile (size_t index)
         ++numFilesConverted;
 
     if (! file->failures.empty())
-        fail (inputs[index].file.getFullPathName().toStdString(),
-              juce::Result::fail (describeFailures (file->failures, file->numPrograms, inputs[index].outputFolder)),
+        fail (inputFile (index).getFullPathName().toStdString(),
+              juce::Result::fail (describeFailures (file->failures, file->numPrograms, outputFolderOf (index))),
               FailureHeading::presetsNotWritten);
 }
 

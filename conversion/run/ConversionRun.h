@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace zorta
 
 class PresetFolderWriter;
 struct PendingFile;
+struct LibraryWalk;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
     of each, the writer it owns, and a result per file.
@@ -26,11 +28,18 @@ struct PendingFile;
     everything under it when it finds it among the subfolders (known by identity,
     whatever path names it), so the presets of an earlier run into a folder inside the
     library are never taken for inputs either. A folder the user names is walked as
-    named, even when it is the output folder. Inputs are known by what the system says a file is
-    (FileIdentity), not by their spelling: a file named twice (directly, through a link,
-    by its folder and by its name) is converted once, and no preset ever replaces an
-    input of the run, read or still to be read; such a preset is reported as not
-    written, with the reason.
+    named, even when it is the output folder; a run whose presets of a subfolder would
+    go into another folder it reads is refused before anything is written, as a second
+    run would take them for inputs.
+
+    A walk reaches each subfolder from its parent by the exact name listed (ListedFolder),
+    and a name becomes text only once it is strict UTF-8; one that is not is reported,
+    escaped. Each input is kept as its name in a folder named once. Inputs are known by
+    what the system says a file is (FileIdentity), not by their spelling: a file named
+    twice (directly, through a link, by its folder and by its name) is converted once,
+    and no preset ever replaces an input of the run, read or still to be read, the file
+    that was actually read, or whatever lies at an input's name when the preset would be
+    moved; such a preset is reported as not written, with the reason.
 
     The presets of all files share one writer, so one lock, one leftovers scan and one
     sync per batch serve the whole run.
@@ -130,18 +139,39 @@ public:
     size_t getNumFilesConverted() const noexcept        { return numFilesConverted; }
 
 private:
+    /** A folder that holds inputs, or leads to one, named once: its path is its parent's
+        and its name, so no input keeps a full path.
+    */
+    struct Folder
+    {
+        juce::uint32 parent;        // noParent for a folder added by its full path
+        std::string name;           // the bytes listed, or the full path
+        juce::String outputName;    // the subfolder of the parent's output folder, or its full path
+        FileIdentity identity;
+        bool hasInputs = false;
+    };
+
+    static constexpr juce::uint32 noParent = 0xffffffff;
+
     struct Input
     {
-        juce::File file;
-        juce::File outputFolder;
-        juce::String sortKey;
+        juce::uint32 folder;
+        std::string name;           // the bytes listed
         FileIdentity identity;
     };
 
     void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
-    void addInput (Input);
-    std::vector<juce::File> listFolder (const juce::File& folder, juce::StringArray& subfolders);
-    bool isOutputFolder (const juce::File& folder);
+    void addInput (Input, const FileIdentity& entryIdentity);
+    juce::uint32 addFolderNamed (const juce::File& folder, const juce::File& outputFolder, const FileIdentity&);
+    void walk (LibraryWalk&);
+    void listInto (LibraryWalk&);
+    bool isOutputFolder (const FileIdentity& folder);
+    bool refusedAsCrossed();
+    juce::File pathOf (juce::uint32 folder, bool output) const;
+    juce::File inputFile (size_t index) const;
+    juce::File outputFolderOf (size_t index) const;
+    bool isInput (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry);
+    void indexInputNames();
     void convert (size_t index);
     bool stopRequested();
     juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
@@ -149,15 +179,22 @@ private:
     void finishFile (size_t index);
 
     const Options options;
+    std::vector<Folder> folders;
     std::vector<Input> inputs;
-    std::set<FileIdentity> identities;      // of the files read, each once
-    std::set<FileIdentity> protectedFiles;  // those and the links that name them
     std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
     size_t numFilesConverted = 0;
+
+    // Asked by the writer's thread too, right before each move: the files the run listed
+    // (each once: a file named twice is converted once) or read (read ones join while it
+    // runs), the links that name them, and the names of its inputs in each folder.
+    std::mutex protectedLock;
+    std::set<FileIdentity> protectedFiles;
+    std::multimap<FileIdentity, juce::uint32> foldersByIdentity;
+    std::vector<std::vector<juce::uint32>> inputsByFolder;     // sorted by name
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/FileIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -32,18 +34,15 @@ namespace InputListing
     */
     juce::Result resolve (const std::string& typed, juce::File& resolved);
 
+    /** One entry of a folder, as the folder lists it. */
     struct Entry
     {
-        std::string name;   // the raw bytes
-        bool validName;     // UTF-8: only such names can be read and named in presets
-        Kind kind;          // of the entry itself; a link to a file is a file
+        std::string name;           // the exact bytes listed (escaped text where not validName)
+        bool validName;             // strict UTF-8: only such names become text
+        Kind kind;                  // of the entry itself; a link to a file is a file
+        FileIdentity identity;      // of what it names, where the listing tells it
+        FileIdentity entryIdentity; // of the entry itself (a link, not what it names)
     };
-
-    /** The entries of a folder, or a failure with the system's reason. */
-    juce::Result list (const juce::File& folder, std::vector<Entry>& entries);
-
-    /** True when name is valid UTF-8. */
-    bool isValidName (const std::string& name);
 }
 
 } // namespace zorta

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,34 +32,33 @@ public:
     /** Opens the folder, creating it and its missing parents. */
     juce::Result open();
 
-    /** Why a lock could not be taken, where the caller acts on it. */
-    enum class LockFailure
-    {
-        none,
-        nameTaken,      // a file of that name exists, or was taken over before it was locked
-        systemReason    // the system refused: the message says why
-    };
-
-    /** Creates the lock file lockName exclusively and holds it while this object lives.
-        On a failure, failure says whether another name may succeed.
+    /** Creates a lock file exclusively, under the first name nextLockName gives that is
+        free, and holds it while this object lives. A name that is taken (a file of that
+        name exists, or another writer took it for a dead writer's and removed it before
+        it was locked) is followed by the next, up to maxLockNames names.
     */
-    juce::Result lock (const juce::String& lockName, LockFailure& failure);
+    juce::Result lock (const std::function<juce::String()>& nextLockName);
+
+    static constexpr int maxLockNames = 8;
+    static constexpr const char* notLocked = "the folder could not be locked";
 
     /** False when the file system cannot lock: the lock file exists, but cannot tell a
         live writer from a dead one.
     */
     bool holdsLock() const noexcept                 { return lockHeld; }
 
-    /** The names in the folder that start with prefix, as the system spells them. */
-    std::vector<std::string> listNames (const std::string& prefix);
+    /** Finds the names in the folder that start with prefix, as the system spells them. */
+    juce::Result listNames (const std::string& prefix, std::vector<std::string>& names);
 
     /** When the writer that made lockName is gone (its lock can be taken, or there is no
         lock file), removes its temporaries and then its lock file; otherwise nothing.
+        Fails, naming the file, when one of them stays: it could not be removed, or its
+        lock could not be looked at.
     */
-    void removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries);
+    juce::Result removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries);
 
     /** Creates the temporary name exclusively with these bytes. On failure nothing of it
-        is left behind.
+        is left behind, or the failure also names what stays.
     */
     juce::Result writeTemporary (const juce::String& name, const void* data, size_t numBytes);
 
@@ -76,12 +76,12 @@ public:
     static void syncTemporaries (std::vector<Temporary>& batch);
 
     /** Moves temporary over target (replacing a file of that name). On failure the
-        temporary is removed.
+        caller removes the temporary.
     */
     juce::Result moveOver (const juce::String& temporary, const juce::String& target);
 
-    /** Removes a file of the folder, if it is there. */
-    void remove (const juce::String& name);
+    /** Removes a file of the folder; ok when it is not there. A failure names the file. */
+    juce::Result remove (const juce::String& name);
 
     /** Makes the folder's entries durable: the renames done so far. */
     juce::Result syncFolder();

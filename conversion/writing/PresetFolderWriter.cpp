@@ -1,6 +1,7 @@
 #include "writing/PresetFolderWriter.h"
 
 #include "presets/PresetFileName.h"
+#include "writing/WriterFolder.h"
 
 #include <algorithm>
 #include <map>
@@ -14,149 +15,10 @@
 namespace zorta
 {
 
-namespace
-{
-    /** The writer's own part of a temporary or lock name, or empty for other names.
-        Temporaries are PREFIX TOKEN "-" NUMBER ".tmp", locks PREFIX TOKEN ".lock", and
-        a token is two groups of hexadecimal digits joined by "-".
-    */
-    std::string tokenOf (const std::string& name, bool& isLock)
-    {
-        const std::string prefix (PresetFolderWriter::writerFilePrefix);
-
-        if (name.compare (0, prefix.size(), prefix) != 0)
-            return {};
-
-        auto rest = name.substr (prefix.size());
-        std::string token;
-
-        if (rest.size() > 5 && rest.compare (rest.size() - 5, 5, ".lock") == 0)
-        {
-            isLock = true;
-            token = rest.substr (0, rest.size() - 5);
-        }
-        else if (rest.size() > 4 && rest.compare (rest.size() - 4, 4, ".tmp") == 0)
-        {
-            isLock = false;
-            rest = rest.substr (0, rest.size() - 4);
-            auto dash = rest.rfind ('-');
-
-            if (dash == std::string::npos || dash + 1 == rest.size()
-                 || rest.find_first_not_of ("0123456789", dash + 1) != std::string::npos)
-                return {};
-
-            token = rest.substr (0, dash);
-        }
-        else
-        {
-            return {};
-        }
-
-        auto dash = token.find ('-');
-
-        if (dash == std::string::npos || dash == 0 || dash + 1 == token.size()
-             || token.find_first_not_of ("0123456789abcdef-") != std::string::npos
-             || token.find ('-', dash + 1) != std::string::npos)
-            return {};
-
-        return token;
-    }
-
-    juce::String newToken()
-    {
-        juce::Random random;
-        random.setSeedRandomly();
-
-        return juce::String::toHexString (PresetFolder::processId()) + "-" + juce::String::toHexString (random.nextInt());
-    }
-
-    juce::String lockNameOf (const juce::String& token)
-    {
-        return PresetFolderWriter::writerFilePrefix + token + ".lock";
-    }
-}
-
-//==============================================================================
-struct PresetFolderWriter::Folder
-{
-    explicit Folder (const juce::File& f) : folder (f) {}
-
-    juce::Result open (const std::set<FileIdentity>& protectedFiles, bool clearLeftovers)
-    {
-        auto result = folder.open();
-
-        if (result.failed())
-            return result;
-
-        // Another writer may take a new lock for a dead writer's before it is locked
-        // (and remove it): then another name is tried.
-        auto failure = PresetFolder::LockFailure::none;
-
-        for (int attempt = 0; attempt < 8; ++attempt)
-        {
-            token = newToken();
-            result = folder.lock (lockNameOf (token), failure);
-
-            if (failure != PresetFolder::LockFailure::nameTaken)
-                break;
-        }
-
-        if (failure == PresetFolder::LockFailure::nameTaken)
-            return juce::Result::fail ("the folder could not be locked");
-
-        if (result.wasOk() && folder.holdsLock() && clearLeftovers)
-            removeLeftovers (protectedFiles);
-
-        return result;
-    }
-
-    void removeLeftovers (const std::set<FileIdentity>& protectedFiles)
-    {
-        // Every other writer's token seen, with the temporaries named after it. An input
-        // of the run is never taken for one, whatever it is called.
-        std::map<std::string, std::vector<std::string>> temporaries;
-        std::set<std::string> kept;
-        const auto own = token.toStdString();
-
-        for (auto& name : folder.listNames (writerFilePrefix))
-        {
-            bool isLock = false;
-            auto t = tokenOf (name, isLock);
-
-            if (t.empty() || t == own)
-                continue;
-
-            if (protectedFiles.count (folder.identityOf (juce::String::fromUTF8 (name.data(), (int) name.size()))) > 0)
-            {
-                if (isLock)
-                    kept.insert (t);
-
-                continue;
-            }
-
-            auto& list = temporaries[t];
-
-            if (! isLock)
-                list.push_back (name);
-        }
-
-        for (auto& [t, names] : temporaries)
-            if (kept.count (t) == 0)
-                folder.removeIfWriterGone (lockNameOf (juce::String (t)), names);
-    }
-
-    PresetFolder folder;
-    juce::Result opened = juce::Result::fail ("not opened");
-    bool triedToOpen = false, renamed = false;
-    juce::String token;
-    juce::uint64 lastUse = 0;
-    size_t inBatch = 0;     // temporaries of the batch being filled
-};
-
 /** A preset of the batch being filled: its temporary, or why it has none. */
 struct PresetFolderWriter::Written
 {
-    Folder* folder;
+    WriterFolder* folder;
     juce::String temporaryName, fileName;
     juce::Result result;
     int owner;
@@ -220,15 +82,27 @@ void PresetFolderWriter::finish()
 void PresetFolderWriter::deliver()
 {
     std::vector<Outcome> ready;
+    std::vector<Leftover> kept;
 
     {
         std::lock_guard<std::mutex> guard (lock);
         ready.swap (outcomes);
+        kept.swap (leftovers);
     }
+
+    if (onLeftover != nullptr)
+        for (auto& leftover : kept)
+            onLeftover (leftover);
 
     if (onOutcome != nullptr)
         for (auto& outcome : ready)
             onOutcome (outcome);
+}
+
+void PresetFolderWriter::noteLeftover (const juce::File& folder, const juce::Result& reason)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    leftovers.push_back ({ folder, reason });
 }
 
 //==============================================================================
@@ -260,7 +134,7 @@ void PresetFolderWriter::run()
     }
 }
 
-PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& path)
+WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
 {
     // Each open folder holds two descriptors (the folder and its lock). A library of
     // thousands of subfolders must not run out of them: once too many are open, the one
@@ -286,7 +160,7 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     auto& folder = folders[key];
 
     if (folder == nullptr)
-        folder = std::make_unique<Folder> (path);
+        folder = std::make_unique<WriterFolder> (path);
 
     folder->lastUse = ++uses;
 
@@ -294,7 +168,8 @@ PresetFolderWriter::Folder& PresetFolderWriter::folderFor (const juce::File& pat
     {
         // A folder opened again is locked again, but its leftovers were removed already.
         folder->triedToOpen = true;
-        folder->opened = folder->open (protectedFiles, cleared.insert (key).second);
+        folder->opened = folder->open (isProtected, cleared.insert (key).second,
+                                       [this, &path] (const juce::Result& reason) { noteLeftover (path, reason); });
     }
 
     return *folder;
@@ -340,19 +215,21 @@ void PresetFolderWriter::commitBatch()
 
         // Compared right before the move: whatever path named an input, this name may
         // have become one since the run began.
-        if (w.result.wasOk() && ! protectedFiles.empty() && protectedFiles.count (folder.identityOf (w.fileName)) > 0)
+        if (w.result.wasOk() && isProtected != nullptr && isProtected (w.folder->identity, w.fileName, folder.identityOf (w.fileName)))
             w.result = juce::Result::fail (protectedReason);
 
         if (w.result.wasOk())
             w.result = folder.moveOver (w.temporaryName, w.fileName);
-        else
-            folder.remove (w.temporaryName);
+
+        if (w.result.failed())
+            if (auto removed = folder.remove (w.temporaryName); removed.failed())
+                noteLeftover (folder.getFolder(), removed);
 
         w.folder->renamed = w.folder->renamed || w.result.wasOk();
     }
 
     // The folders' new entries must be on disk too before the presets count as written.
-    std::map<Folder*, juce::Result> folderSynced;
+    std::map<WriterFolder*, juce::Result> folderSynced;
 
     for (auto& w : batch)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "writing/PresetFolder.h"
+#include "writing/WriterFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -58,11 +58,27 @@ public:
     */
     std::function<void (const Outcome&)> onOutcome;
 
-    /** Files that no preset may replace, whatever their path: a preset whose target is
-        one of them (checked right before the move) fails with protectedReason. Set
-        before the first add.
+    /** A file of a writer's that stays in an output folder when it should have gone: a
+        dead writer's leftovers that could not be listed or removed, or a temporary of
+        this writer's that could not be removed after its preset failed. The result
+        names the file and says why.
     */
-    std::set<FileIdentity> protectedFiles;
+    struct Leftover
+    {
+        juce::File folder;
+        juce::Result reason;
+    };
+
+    /** Called for every leftover that stays, as onOutcome is, on the caller's thread. */
+    std::function<void (const Leftover&)> onLeftover;
+
+    /** Tells the files that no preset may replace, whatever their path: asked, on the
+        writer's own thread, right before each move with the identity of the output
+        folder, the preset's file name and the identity of the entry there (unknown when
+        there is none); a preset it names fails with protectedReason. Asked also of
+        leftovers before they are removed. Set before the first add.
+    */
+    std::function<bool (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)> isProtected;
 
     /** Queues the complete text of folder/fileName (a plain name, no separators); the
         folder (with its missing parents) is created when its first preset is written.
@@ -85,7 +101,7 @@ public:
     static constexpr size_t maxQueuedBytes = 8 * 1024 * 1024;
 
     /** Every file a writer makes (temporaries and lock) starts with this; users never see it. */
-    static constexpr const char* writerFilePrefix = ".zorta-convert-";
+    static constexpr const char* writerFilePrefix = WriterFolder::filePrefix;
 
     static constexpr const char* protectedReason = "a file this run converts has that name, and an input is never replaced";
 
@@ -98,27 +114,27 @@ private:
         int owner;
     };
 
-    struct Folder;
     struct Written;
 
     void run();
     void write (Queued&);
     void commitBatch();
-    Folder& folderFor (const juce::File&);
+    WriterFolder& folderFor (const juce::File&);
     void deliver();
+    void noteLeftover (const juce::File& folder, const juce::Result& reason);
 
     // Shared with the writer's thread, under lock.
     std::mutex lock;
     std::condition_variable changed;
     std::deque<Queued> queued;
     std::vector<Outcome> outcomes;
+    std::vector<Leftover> leftovers;
     size_t numAdded = 0, numDone = 0, queuedBytes = 0;
     bool finishing = false, quitting = false;
 
     // The writer's thread only.
-    std::map<juce::String, std::unique_ptr<Folder>> folders;
+    std::map<juce::String, std::unique_ptr<WriterFolder>> folders;
     std::vector<Written> batch;
-    juce::String token;
     juce::uint64 counter = 0, uses = 0;
     std::set<juce::String> cleared;     // folders whose leftovers were removed
 

@@ -5,7 +5,11 @@
 #include "TestSupport.h"
 #include "native/TestSystem.h"
 
+#include "ConvertCommand.h"
+
 #include <benchmark/benchmark.h>
+
+#include <sstream>
 
 namespace zorta::test
 {
@@ -28,8 +32,10 @@ inline juce::File makeBank (const ScratchFolder& scratch, int numPrograms)
     return scratch.write ("bank.xml", bank (programs.toUTF8()));
 }
 
-/** The smaller of the paired library's two sizes; the larger is four times as many pairs. */
-inline constexpr int pairedSize = 2000;
+/** The smaller of each growing library's two sizes (pairs, files, folders deep); the
+    larger is four times it.
+*/
+inline constexpr int pairedSize = 2000, wideSize = 2500, deepSize = 1000;
 
 enum class Target { newFolder, overEarlier };
 
@@ -60,6 +66,19 @@ void runInto (benchmark::State& state, const ScratchFolder& scratch, Body&& body
     }
 
     state.counters["cpuSeconds"] = benchmark::Counter (cpu, benchmark::Counter::kAvgIterations);
+}
+
+/** One recursive run of the command line over a library, which must succeed. */
+inline void convertRecursively (benchmark::State& state, const ScratchFolder& scratch, const juce::File& library)
+{
+    runInto (state, scratch, [&] (const juce::File& out)
+    {
+        std::ostringstream listing, errors;
+
+        if (runConvertCommand ({ "-r", "-o", out.getFullPathName().toStdString(), library.getFullPathName().toStdString() },
+                               listing, errors) != 0)
+            state.SkipWithError (errors.str().c_str());
+    });
 }
 
 } // namespace zorta::test

@@ -5,7 +5,9 @@
 // new folder and over an earlier conversion; at the end the medians and their ratios
 // are printed. A library of banks beside subfolders of the same names is converted at
 // 2,000 and 8,000 pairs, and the growth of its cost printed (linear is 4) beside the
-// growth of its floor's.
+// growth of its floor's. A wide library (2,500 and 10,000 files in one folder) and a deep
+// one (1,000 and 4,000 folders deep, a bank at the bottom) print the growth of their
+// cost too: each must stay linear.
 // cpuSeconds counts the whole process, every thread.
 #include "benchmarks/BenchmarkRuns.h"
 #include "TestSupport.h"
@@ -105,6 +107,22 @@ namespace
         });
     }
 
+    /** A library of numFiles banks of one program side by side in one folder. */
+    juce::File makeWideLibrary (const ScratchFolder& scratch, int numFiles)
+    {
+        for (int f = 0; f < numFiles; ++f)
+            scratch.write ("wide/" + juce::String (f).paddedLeft ('0', 6) + ".xml",
+                           bank (program ("Program " + juce::String (f), everyParameter)));
+
+        return scratch.file ("wide");
+    }
+
+    void convertWideLibrary (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        convertRecursively (state, scratch, makeWideLibrary (scratch, (int) state.range (0)));
+    }
+
 
     /** Collects the medians of the repeated runs and prints each conversion's ratio to
         its floor at the end.
@@ -142,13 +160,16 @@ namespace
                 return 0.0;
             };
 
-            for (auto kind : { "convertPairedLibrary", "pairedFloor" })
+            struct Grown { const char* kind; int size; const char* unit; };
+
+            for (auto [kind, size, unit] : { Grown { "convertPairedLibrary", pairedSize, "pairs" }, Grown { "pairedFloor", pairedSize, "pairs" },
+                                             Grown { "convertWideLibrary", wideSize, "files" }, Grown { "convertDeepLibrary", deepSize, "folders deep" } })
                 for (auto [what, m] : { std::pair { "time", &medians }, std::pair { "CPU time", &cpuMedians } })
-                    if (at (*m, kind, pairedSize) > 0)
-                        std::printf ("growth of %s's %s from %d to %d pairs: %.2f (%.3f against %.3f)\n",
-                                     kind, what, pairedSize, 4 * pairedSize,
-                                     at (*m, kind, 4 * pairedSize) / at (*m, kind, pairedSize),
-                                     at (*m, kind, 4 * pairedSize), at (*m, kind, pairedSize));
+                    if (at (*m, kind, size) > 0)
+                        std::printf ("growth of %s's %s from %d to %d %s: %.2f (%.3f against %.3f)\n",
+                                     kind, what, size, 4 * size, unit,
+                                     at (*m, kind, 4 * size) / at (*m, kind, size),
+                                     at (*m, kind, 4 * size), at (*m, kind, size));
         }
 
         void printRatios() const
@@ -189,6 +210,8 @@ BENCHMARK (convertLibrary)->ArgsProduct ({ { 2000 }, { (int) Target::newFolder, 
 BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { pairedSize, 4 * pairedSize }, { (int) Target::newFolder } })
                                 ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+BENCHMARK (convertWideLibrary)->ArgsProduct ({ { wideSize, 4 * wideSize }, { (int) Target::newFolder } })
+                              ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 int main (int argc, char** argv)
 {

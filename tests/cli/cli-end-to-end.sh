@@ -250,5 +250,71 @@ for typed in "$unreadable/locked.xml" "$unreadable"; do
     check "$(cat "$work/err")" "$unreadable/locked.xml: Permission denied" "stderr for an unreadable file ($typed)"
 done
 
+# A folder that may be listed but not entered, and one that may not be listed: each is
+# reported with the system's reason and fails the run; the rest is converted.
+mkdir -p "$work/guarded/listed-only" "$work/guarded/closed"
+cp "$fixtures/hall.xml" "$work/guarded/bank.xml"
+cp "$fixtures/hall.xml" "$work/guarded/listed-only/a.xml"; cp "$fixtures/hall.xml" "$work/guarded/closed/a.xml"
+mkdir -m 777 "$work/guarded-out"; chmod 755 "$work/guarded"; chmod 444 "$work/guarded/listed-only"; chmod 111 "$work/guarded/closed"
+for flag in -n ""; do
+    "${as_user[@]}" "$reader" -r $flag -o "$work/guarded-out" "$work/guarded" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+    check "$rc:$(cat "$work/stdout.txt"):$(sort "$work/err")" "1:$work/guarded-out/Hall.xml:$work/guarded/closed: cannot read the folder: Permission denied
+$work/guarded/listed-only: cannot read the folder: Permission denied" "folders that cannot be entered or listed (${flag:-written})"
+done
+chmod 755 "$work/guarded/listed-only" "$work/guarded/closed"
+
+# Names are the bytes the system gave: one that is not strict UTF-8 (an overlong "/" or
+# "..", an encoded surrogate) is reported with its bytes escaped and fails the run, and
+# never leads anywhere but to itself. Every run ends, and nothing outside is read.
+mkdir -p "$work/names/P/L/$(printf '\xc0\xaf')" "$work/names/P/L/$(printf '\xc0\xae\xc0\xae')" "$work/names/P/L/$(printf '\xed\xa0\x80')"
+cp "$fixtures/hall.xml" "$work/names/P/x.xml"; cp "$fixtures/hall.xml" "$work/names/P/L/bank.xml"
+cp "$fixtures/varied.xml" "$work/names/P/L/$(printf '\xc0\xaf') bank.xml"
+for d in "$(printf '\xc0\xaf')" "$(printf '\xc0\xae\xc0\xae')" "$(printf '\xed\xa0\x80')"; do cp "$fixtures/hall.xml" "$work/names/P/L/$d/in.xml"; done
+for flag in -n ""; do
+    timeout 60 "$exe" -r $flag -o "$work/names/out" "$work/names/P/L" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+    check "$rc:$(cat "$work/stdout.txt"):$(sort "$work/err")" "1:$work/names/out/Hall.xml:$work/names/P/L/\\xC0\\xAE\\xC0\\xAE: the name is not valid UTF-8, so its presets cannot be named: not converted
+$work/names/P/L/\\xC0\\xAF bank.xml: the name is not valid UTF-8, so its presets cannot be named: not converted
+$work/names/P/L/\\xC0\\xAF: the name is not valid UTF-8, so its presets cannot be named: not converted
+$work/names/P/L/\\xED\\xA0\\x80: the name is not valid UTF-8, so its presets cannot be named: not converted" "names that are not strict UTF-8 in a library (${flag:-written})"
+done
+"$exe" -o "$work/names/out" "$work/names/P/L/$(printf '\xc0\xaf') bank.xml" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "1::$work/names/P/L/\\xC0\\xAF bank.xml: the name is not valid UTF-8, so its presets cannot be named: not converted" "a typed PATH that is not strict UTF-8"
+"$exe" -o "$work/names/$(printf '\xc0\xaf')" "$work/bank.xml" >"$work/stdout.txt" 2>"$work/err"; rc=$?
+check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "1::zorta-convert: $work/names/\\xC0\\xAF: the path is not valid UTF-8" "an output folder that is not strict UTF-8"
+
+# A library holding a subfolder of its own name, converted into its parent
+# (-r -o P P/Lib): the presets of Lib/Lib would go into the library itself, so every
+# run refuses at once, says why, and writes nothing.
+mkdir -p "$work/nest/P/Lib/Lib"; cp "$fixtures/hall.xml" "$work/nest/P/Lib/top.xml"; cp "$fixtures/varied.xml" "$work/nest/P/Lib/Lib/inner.xml"
+for i in 1 2; do
+    "$exe" -r -o "$work/nest/P" "$work/nest/P/Lib" >"$work/stdout$i.txt" 2>"$work/err$i"; rc=$?
+    check "$rc:$(cat "$work/stdout$i.txt"):$(cat "$work/err$i")" "1::$work/nest/P/Lib/Lib: its presets would go into \"$work/nest/P/Lib\", a folder this run reads, and a second run would take them for inputs: nothing converted" "run $i of a library into its parent with a subfolder of its name"
+done
+check "$(find "$work/nest" -type f | sort | tr '\n' ' ')" "$work/nest/P/Lib/Lib/inner.xml $work/nest/P/Lib/top.xml " "nothing written by the refused runs"
+
+# An editor saves a file of the library again while the run works on a large bank
+# (a new file moved over the old one); a later bank has a program of that file's name.
+# The file as saved stays, and the preset is reported as not written.
+mkdir -p "$work/saved"
+{
+    echo '<?xml version="1.0" encoding="UTF-8"?><VelmontReverbBank><info creator="Velmont Reverb"/><programs>'
+    for i in $(seq 1 6000); do echo "<program><name value=\"$long $i\"/><modules/></program>"; done
+    echo '</programs></VelmontReverbBank>'
+} > "$work/saved/0big.xml"
+cp "$fixtures/hall.xml" "$work/saved/a.xml"
+sed 's/"Hall"/"a"/' "$fixtures/hall.xml" > "$work/saved/z.xml"
+sed 's/"Hall"/"Edited"/' "$fixtures/hall.xml" > "$work/edited.xml"
+rm -f "$work/saved.fifo"; mkfifo "$work/saved.fifo"
+"$exe" -o "$work/saved" "$work/saved" >"$work/saved.fifo" 2>"$work/err" & pid=$!
+exec 3<"$work/saved.fifo"
+IFS= read -r first <&3
+cp "$work/edited.xml" "$work/saved/.a.xml.new" && mv "$work/saved/.a.xml.new" "$work/saved/a.xml"
+{ echo "$first"; cat <&3; } >"$work/stdout.txt"
+exec 3<&-
+wait "$pid"; rc=$?
+cmp -s "$work/edited.xml" "$work/saved/a.xml"; check "$rc:$?" "1:0" "a file saved again mid-run is kept"
+check "$(grep -c '"a.xml" (a file this run converts has that name, and an input is never replaced)' "$work/err")" 1 "the preset that would replace the saved file is reported"
+check "$(grep -cx "$work/saved/Edited.xml" "$work/stdout.txt")" 1 "the file as saved is what the run read"
+
 if [ $fail -eq 0 ]; then echo "cli end-to-end: all checks passed"; fi
 exit $fail

@@ -1,6 +1,7 @@
 #include "reading/SourceText.h"
 #include "reading/MarkupCheck.h"
 #include "system/native/DeepPath_linux.h"
+#include "system/native/FileIdentityOf_linux.h"
 #include "system/native/SystemError.h"
 
 #include <cerrno>
@@ -27,21 +28,28 @@ SourceText readSourceText (const juce::File& file)
     struct stat info;
     SourceText read;
 
-    if (::fstat (fd, &info) != 0)
+    bool stated = ::fstat (fd, &info) == 0;
+
+    if (! stated)
         read = SourceText::refused (systemReason());
     else if (! S_ISREG (info.st_mode))
         read = SourceText::invalid (notPresetFileMessage);
     else
-        read = readSourceBytes ([fd] (char* destination, int numBytes)
+        read = readSourceBytes ([fd, &systemReason] (char* destination, int numBytes, int& numRead)
                                 {
-                                    ssize_t numRead;
+                                    ssize_t n;
 
-                                    do numRead = ::read (fd, destination, (size_t) numBytes);
-                                    while (numRead < 0 && errno == EINTR);
+                                    do n = ::read (fd, destination, (size_t) numBytes);
+                                    while (n < 0 && errno == EINTR);
 
-                                    return (int) numRead;
+                                    numRead = n < 0 ? 0 : (int) n;
+                                    return n < 0 ? systemReason() : juce::Result::ok();
                                 },
-                                (juce::int64) info.st_size, systemReason);
+                                (juce::int64) info.st_size);
+
+    // The file read is an input of the run, whatever names it now.
+    if (stated && S_ISREG (info.st_mode))
+        read.identity = identityOf (info);
 
     ::close (fd);
     return read;

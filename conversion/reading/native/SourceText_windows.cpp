@@ -1,8 +1,5 @@
 #include "reading/SourceText.h"
 #include "reading/MarkupCheck.h"
-#include "system/native/SystemError.h"
-
-#include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsInputFile_windows.h"
 
 namespace zorta
@@ -18,9 +15,12 @@ SourceText readSourceText (const juce::File& file)
         return in.isNotAFile() ? SourceText::invalid (notPresetFileMessage)
                                : SourceText::refused (in.getOpenResult());
 
-    return readSourceBytes ([&] (char* destination, int numBytes) { return in.read (destination, numBytes); },
-                            in.getSize(),
-                            [] { return SystemError::fail (GetLastError()); });
+    // Asked while the file is held open: what is read is this file.
+    auto identity = FileIdentity::of (file);
+    auto read = readSourceBytes ([&] (char* destination, int numBytes, int& numRead) { return in.read (destination, numBytes, numRead); },
+                                 in.getSize());
+    read.identity = identity;
+    return read;
 }
 
 } // namespace zorta

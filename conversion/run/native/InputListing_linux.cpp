@@ -1,12 +1,12 @@
 #include "run/InputListing.h"
 
+#include "system/SystemNames.h"
 #include "system/native/DeepPath_linux.h"
 #include "system/native/SystemError.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -61,7 +61,7 @@ namespace
                 result += (result.back() == '/' ? "" : "/") + *it;
         }
 
-        if (! isValidName (result))
+        if (! SystemNames::isStrictUtf8 (result))
             return juce::Result::fail ("the path is not valid UTF-8");
 
         resolved = juce::File (juce::String::fromUTF8 (result.data(), (int) result.size()));
@@ -102,8 +102,8 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
         {
             std::string existing;
 
-            if (auto error = DeepPath::realPath (path, existing, rest); error != 0)
-                return SystemError::fail ((unsigned long) error);
+            if (auto resolvedDeep = DeepPath::realPath (path, existing, rest); resolvedDeep.failed())
+                return resolvedDeep;
 
             return followedBy (existing, rest, resolved);
         }
@@ -119,56 +119,6 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
         rest.push_back (path.substr (slash + 1));
         path = slash == 0 ? "/" : path.substr (0, slash);
     }
-}
-
-juce::Result list (const juce::File& folder, std::vector<Entry>& entries)
-{
-    int fd = DeepPath (folder.getFullPathName().toRawUTF8()).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    auto* dir = fd >= 0 ? ::fdopendir (fd) : nullptr;
-
-    if (dir == nullptr)
-    {
-        auto failed = juce::Result::fail ("cannot read the folder: " + SystemError::describe ((unsigned long) errno));
-
-        if (fd >= 0)
-            ::close (fd);
-
-        return failed;
-    }
-
-    errno = 0;
-
-    while (auto* entry = ::readdir (dir))
-    {
-        std::string name (entry->d_name);
-
-        if (name == "." || name == "..")
-            continue;
-
-        struct stat info;
-        auto kind = Kind::other;
-
-        if (::fstatat (fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-        {
-            kind = kindOfMode (info.st_mode);
-
-            // A link counts as what it names, except that a folder behind a link is
-            // never walked into: no loops, nothing outside the tree.
-            if (S_ISLNK (info.st_mode) && ::fstatat (fd, name.c_str(), &info, 0) == 0)
-                kind = S_ISDIR (info.st_mode) ? Kind::folderLink : kindOfMode (info.st_mode);
-        }
-
-        entries.push_back ({ name, isValidName (name), kind });
-        errno = 0;
-    }
-
-    auto error = errno;
-    ::closedir (dir);
-
-    if (error != 0)
-        return juce::Result::fail ("cannot read the folder: " + SystemError::describe ((unsigned long) error));
-
-    return juce::Result::ok();
 }
 
 } // namespace zorta::InputListing

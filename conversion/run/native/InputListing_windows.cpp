@@ -58,17 +58,4 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
     return result;
 }
 
-juce::Result list (const juce::File& folder, std::vector<Entry>& entries)
-{
-    auto listed = WindowsPaths::listFolder (folder, [&] (const juce::String& name, bool isFolder, bool isLink)
-    {
-        entries.push_back ({ name.toStdString(), true, isFolder ? (isLink ? Kind::folderLink : Kind::folder) : Kind::file });
-    });
-
-    if (listed.failed())
-        return juce::Result::fail ("cannot read the folder: " + listed.getErrorMessage());
-
-    return juce::Result::ok();
-}
-
 } // namespace zorta::InputListing

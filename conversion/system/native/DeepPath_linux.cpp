@@ -1,5 +1,7 @@
 #include "system/native/DeepPath_linux.h"
 
+#include "system/native/SystemError.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -95,113 +97,137 @@ int DeepPath::mkdir (mode_t mode) const
 }
 
 //==============================================================================
-int DeepPath::realPath (const std::string& path, std::string& resolved, std::vector<std::string>& missing)
+namespace
 {
-    // The names as written ("" for "//" or a final '/'), each with the names the links
-    // met on its way stand for: a name missing there makes the written name missing.
-    std::vector<std::string> written;
-
-    for (size_t begin = 1, slash; begin <= path.size(); begin = slash + 1)
+    /** One resolution of an absolute path, name by name from the root, as the system
+        resolves it: links read and their names walked in place, ".." taken where the
+        walk is, so that what exists is found whatever its length.
+    */
+    class Resolution
     {
-        slash = path.find ('/', begin);
-        slash = slash == std::string::npos ? path.size() : slash;
-        written.push_back (path.substr (begin, slash - begin));
-    }
-
-    struct Name
-    {
-        std::string text;
-        size_t written;     // the index of the written name it is or stands for
-        bool fromLink;
-    };
-
-    std::vector<Name> toDo;    // the next name last
-
-    for (auto i = written.size(); i-- > 0;)
-        toDo.push_back ({ written[i], i, false });
-
-    Descriptor at (::open ("/", folderFlags));
-    std::string atPath = "/", beforeWritten = "/";
-    size_t current = written.size();
-    int linksFollowed = 0;
-
-    if (at.fd < 0)
-        return errno;
-
-    auto joined = [] (const std::string& folderPath, const std::string& name)
-    {
-        return folderPath + (folderPath.back() == '/' ? "" : "/") + name;
-    };
-
-    auto missingFrom = [&] (const std::string& existing, size_t firstMissing)
-    {
-        resolved = existing;
-
-        for (auto i = written.size(); i-- > firstMissing;)
-            missing.push_back (written[i]);
-
-        return 0;
-    };
-
-    while (! toDo.empty())
-    {
-        auto name = std::move (toDo.back());
-        toDo.pop_back();
-
-        if (name.written != current)
+    public:
+        Resolution (const std::string& path, std::string& r, std::vector<std::string>& m)
+            : resolved (r), missing (m)
         {
-            current = name.written;
-            beforeWritten = atPath;
+            // The names as written ("" for "//" or a final '/'): a name the links met on
+            // the way stand for, missing, makes the written name missing.
+            for (size_t begin = 1, slash; begin <= path.size(); begin = slash + 1)
+            {
+                slash = path.find ('/', begin);
+                slash = slash == std::string::npos ? path.size() : slash;
+                written.push_back (path.substr (begin, slash - begin));
+            }
+
+            for (auto i = written.size(); i-- > 0;)
+                toDo.push_back ({ written[i], i, false });
+
+            current = written.size();
         }
 
-        if (name.text.empty() || name.text == ".")
-            continue;
-
-        if (name.text == "..")
+        juce::Result run()
         {
-            auto slash = atPath.rfind ('/');
-            atPath = slash == 0 ? "/" : atPath.substr (0, slash);
-            at.reset (::openat (at.fd, "..", folderFlags));
-
             if (at.fd < 0)
-                return errno;
+                return SystemError::fail ((unsigned long) errno);
 
-            continue;
+            while (! toDo.empty())
+            {
+                auto name = std::move (toDo.back());
+                toDo.pop_back();
+
+                if (name.written != current)
+                {
+                    current = name.written;
+                    beforeWritten = atPath;
+                }
+
+                bool done = false;
+                auto result = step (name, done);
+
+                if (result.failed() || done)
+                    return result;
+            }
+
+            resolved = atPath;
+            return juce::Result::ok();
         }
 
-        struct stat info;
-
-        if (::fstatat (at.fd, name.text.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    private:
+        struct Name
         {
-            if (errno == ENOENT || errno == ENOTDIR)
-                return missingFrom (beforeWritten, name.written);
+            std::string text;
+            size_t written;     // the index of the written name it is or stands for
+            bool fromLink;
+        };
 
-            return errno;
+        juce::Result step (const Name& name, bool& done)
+        {
+            if (name.text.empty() || name.text == ".")
+                return juce::Result::ok();
+
+            if (name.text == "..")
+            {
+                auto slash = atPath.rfind ('/');
+                atPath = slash == 0 ? "/" : atPath.substr (0, slash);
+                return enter ("..", 0);
+            }
+
+            struct stat info;
+
+            if (::fstatat (at.fd, name.text.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            {
+                if (errno != ENOENT && errno != ENOTDIR)
+                    return SystemError::fail ((unsigned long) errno);
+
+                done = true;
+                return missingFrom (beforeWritten, name.written);
+            }
+
+            if (S_ISLNK (info.st_mode))
+                return followLink (name);
+
+            if (S_ISDIR (info.st_mode))
+            {
+                atPath = joined (atPath, name.text);
+                return enter (name.text, O_NOFOLLOW);
+            }
+
+            // Not a folder: the end of the path, or the point after which nothing can exist.
+            done = true;
+
+            if (toDo.empty())
+            {
+                resolved = joined (atPath, name.text);
+                return juce::Result::ok();
+            }
+
+            return name.fromLink ? missingFrom (beforeWritten, name.written)
+                                 : missingFrom (joined (atPath, name.text), name.written + 1);
         }
 
-        if (S_ISLNK (info.st_mode))
+        /** The link's names are walked next, in its place. */
+        juce::Result followLink (const Name& name)
         {
             if (++linksFollowed > 40)
-                return ELOOP;
+                return SystemError::fail (ELOOP);
 
             char target[PATH_MAX];
             auto length = ::readlinkat (at.fd, name.text.c_str(), target, sizeof (target));
 
             if (length < 0)
-                return errno;
+                return SystemError::fail ((unsigned long) errno);
 
             if (length == 0 || (size_t) length >= sizeof (target))
-                return length == 0 ? ENOENT : ENAMETOOLONG;
+                return SystemError::fail (length == 0 ? ENOENT : ENAMETOOLONG);
 
             std::string text (target, (size_t) length);
 
             if (text[0] == '/')
             {
-                at.reset (::open ("/", folderFlags));
                 atPath = "/";
+                at.reset (::open ("/", folderFlags));
 
                 if (at.fd < 0)
-                    return errno;
+                    return SystemError::fail ((unsigned long) errno);
             }
 
             for (size_t end = text.size(), slash; end != std::string::npos && end > 0; end = slash)
@@ -211,33 +237,44 @@ int DeepPath::realPath (const std::string& path, std::string& resolved, std::vec
                 toDo.push_back ({ text.substr (begin, end - begin), name.written, true });
             }
 
-            continue;
+            return juce::Result::ok();
         }
 
-        if (S_ISDIR (info.st_mode))
+        juce::Result enter (const std::string& name, int flags)
         {
-            at.reset (::openat (at.fd, name.text.c_str(), folderFlags | O_NOFOLLOW));
-            atPath = joined (atPath, name.text);
-
-            if (at.fd < 0)
-                return errno;
-
-            continue;
+            at.reset (::openat (at.fd, name.c_str(), folderFlags | flags));
+            return at.fd < 0 ? SystemError::fail ((unsigned long) errno) : juce::Result::ok();
         }
 
-        // Not a folder: the end of the path, or the point after which nothing can exist.
-        if (toDo.empty())
+        juce::Result missingFrom (const std::string& existing, size_t firstMissing)
         {
-            resolved = joined (atPath, name.text);
-            return 0;
+            resolved = existing;
+
+            for (auto i = written.size(); i-- > firstMissing;)
+                missing.push_back (written[i]);
+
+            return juce::Result::ok();
         }
 
-        return name.fromLink ? missingFrom (beforeWritten, name.written)
-                             : missingFrom (joined (atPath, name.text), name.written + 1);
-    }
+        static std::string joined (const std::string& folderPath, const std::string& name)
+        {
+            return folderPath + (folderPath.back() == '/' ? "" : "/") + name;
+        }
 
-    resolved = atPath;
-    return 0;
+        std::string& resolved;
+        std::vector<std::string>& missing;
+        std::vector<std::string> written;
+        std::vector<Name> toDo;    // the next name last
+        Descriptor at { ::open ("/", folderFlags) };
+        std::string atPath = "/", beforeWritten = "/";
+        size_t current = 0;
+        int linksFollowed = 0;
+    };
+}
+
+juce::Result DeepPath::realPath (const std::string& path, std::string& resolved, std::vector<std::string>& missing)
+{
+    return Resolution (path, resolved, missing).run();
 }
 
 } // namespace zorta

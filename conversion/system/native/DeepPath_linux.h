@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,12 +41,12 @@ public:
     int mkdir (mode_t mode) const;
 
     /** The absolute path without links, "." or ".." that an absolute path names, as
-        realpath gives it but of any length: 0, or the errno of the first failure. When
+        realpath gives it but of any length, or the system's reason for the first failure. When
         a name on the way does not exist (ENOENT, ENOTDIR), resolved is what exists and
         the names from the first missing one on are appended to missing, last name
         first, as written.
     */
-    static int realPath (const std::string& path, std::string& resolved, std::vector<std::string>& missing);
+    static juce::Result realPath (const std::string& path, std::string& resolved, std::vector<std::string>& missing);
 
 private:
     int folder = AT_FDCWD, error = 0;

@@ -46,14 +46,12 @@ InputFile::~InputFile()
         CloseHandle ((HANDLE) handle);
 }
 
-int InputFile::read (char* destination, int numBytes)
+juce::Result InputFile::read (char* destination, int numBytes, int& numRead)
 {
-    DWORD numRead = 0;
-
-    if (! ReadFile ((HANDLE) handle, destination, (DWORD) numBytes, &numRead, nullptr))
-        return -1;
-
-    return (int) numRead;
+    DWORD n = 0;
+    auto ok = ReadFile ((HANDLE) handle, destination, (DWORD) numBytes, &n, nullptr);
+    numRead = ok ? (int) n : 0;
+    return ok ? juce::Result::ok() : SystemError::fail (GetLastError());
 }
 
 } // namespace zorta::WindowsPaths

@@ -28,8 +28,10 @@ public:
     bool isNotAFile() const noexcept        { return notAFile; }
     juce::int64 getSize() const noexcept    { return size; }
 
-    /** Bytes read into destination: 0 at the end, -1 on an error. */
-    int read (char* destination, int numBytes);
+    /** Reads up to numBytes into destination: numRead is 0 at the end. Fails with the
+        system's reason.
+    */
+    juce::Result read (char* destination, int numBytes, int& numRead);
 
 private:
     void* handle = nullptr;

@@ -133,7 +133,7 @@ namespace
         return juce::Result::fail ("cannot open the folder \"" + path + "\": " + systemError (error));
     }
 
-    int writeAll (int fd, const void* data, size_t numBytes)
+    juce::Result writeAll (int fd, const void* data, size_t numBytes)
     {
         auto* bytes = static_cast<const char*> (data);
 
@@ -146,14 +146,31 @@ namespace
                 if (errno == EINTR)
                     continue;
 
-                return errno;
+                return failure (errno);
             }
 
             bytes += written;
             numBytes -= (size_t) written;
         }
 
-        return 0;
+        return juce::Result::ok();
+    }
+
+    /** Removes a name of the folder: ok when it is not there. */
+    juce::Result removeName (int folderFd, const char* name)
+    {
+        if (::unlinkat (folderFd, name, 0) == 0 || errno == ENOENT)
+            return juce::Result::ok();
+
+        return juce::Result::fail ("cannot remove \"" + juce::String::fromUTF8 (name) + "\": " + systemError (errno));
+    }
+    /** True while name in the folder is the file open as fd. */
+    bool isEntryOf (int folderFd, const char* name, int fd)
+    {
+        struct stat held, named;
+        return ::fstat (fd, &held) == 0
+                 && ::fstatat (folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+                 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     }
 }
 
@@ -170,6 +187,7 @@ PresetFolder::~PresetFolder()
 {
     if (native->lockFd >= 0)
     {
+        // A lock file that stays is unlocked once closed: the next writer removes it.
         ::unlinkat (native->folderFd, native->lockName.toRawUTF8(), 0);
         ::close (native->lockFd);
     }
@@ -208,98 +226,112 @@ juce::Result PresetFolder::open()
     return opened;
 }
 
-juce::Result PresetFolder::lock (const juce::String& lockName, LockFailure& lockFailure)
+juce::Result PresetFolder::lock (const std::function<juce::String()>& nextLockName)
 {
-    lockFailure = LockFailure::systemReason;
-    auto* name = lockName.toRawUTF8();
-    int fd = ::openat (native->folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-
-    if (fd < 0)
+    for (int attempt = 0; attempt < maxLockNames; ++attempt)
     {
-        auto error = errno;
+        auto lockName = nextLockName();
+        auto* name = lockName.toRawUTF8();
+        int fd = ::openat (native->folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 
-        if (error == EEXIST)
-            lockFailure = LockFailure::nameTaken;
+        if (fd < 0 && errno == EEXIST)
+            continue;
 
-        return failure (error);
+        if (fd < 0)
+            return failure (errno);
+
+        auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+
+        // Between creating and locking, another writer may have taken the lock file for
+        // a dead writer's and removed it: then another name is tried.
+        bool stillOurs = isEntryOf (native->folderFd, name, fd);
+
+        // A file system without locks: write all the same, but without telling live
+        // writers from dead ones, remove no one's temporaries.
+        bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
+
+        if (stillOurs && (lockError == 0 || lockingUnsupported))
+        {
+            native->lockFd = fd;
+            native->lockName = lockName;
+            lockHeld = (lockError == 0);
+            return juce::Result::ok();
+        }
+
+        // Locked by a writer that took it for a dead writer's: that writer removes it
+        // too, so a failure to remove it here leaves nothing behind.
+        if (stillOurs)
+            ::unlinkat (native->folderFd, name, 0);
+
+        ::close (fd);
     }
 
-    auto lockError = ::flock (fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-
-    // Between creating and locking, another writer may have taken the lock file for
-    // a dead writer's and removed it: then the caller starts again under another name.
-    struct stat held, named;
-    bool stillOurs = ::fstat (fd, &held) == 0
-                       && ::fstatat (native->folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0
-                       && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-
-    // A file system without locks: write all the same, but without telling live
-    // writers from dead ones, remove no one's temporaries.
-    bool lockingUnsupported = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == EINVAL;
-
-    if (stillOurs && (lockError == 0 || lockingUnsupported))
-    {
-        native->lockFd = fd;
-        native->lockName = lockName;
-        lockHeld = (lockError == 0);
-        lockFailure = LockFailure::none;
-        return juce::Result::ok();
-    }
-
-    if (stillOurs)
-        ::unlinkat (native->folderFd, name, 0);
-
-    ::close (fd);
-    lockFailure = LockFailure::nameTaken;
-    return juce::Result::fail ("the lock file \"" + lockName + "\" is another writer's");
+    return juce::Result::fail (notLocked);
 }
 
-std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
+juce::Result PresetFolder::listNames (const std::string& prefix, std::vector<std::string>& names)
 {
-    std::vector<std::string> names;
+    names.clear();
     auto listFd = ::dup (native->folderFd);
     auto* dir = listFd >= 0 ? ::fdopendir (listFd) : nullptr;
 
     if (dir == nullptr)
     {
+        auto error = errno;
+
         if (listFd >= 0)
             ::close (listFd);
 
-        return names;
+        return failure (error);
     }
+
+    // readdir tells its end from a failure only by errno.
+    errno = 0;
 
     while (auto* entry = ::readdir (dir))
         if (std::strncmp (entry->d_name, prefix.c_str(), prefix.size()) == 0)
             names.emplace_back (entry->d_name);
 
+    auto error = errno;
     ::closedir (dir);
-    return names;
+    return error == 0 ? juce::Result::ok() : failure (error);
 }
 
-void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
+juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
     int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
 
     if (fd < 0 && errno != ENOENT)
-        return;
+        return juce::Result::fail ("cannot open the lock file \"" + lockName + "\": " + systemError (errno));
 
     // A writer holds its lock while it lives; one that can be taken belonged to a
     // writer that is gone. A temporary without any lock file is a leftover too:
     // writers make the lock before their first temporary and remove it last.
     if (fd >= 0 && ::flock (fd, LOCK_EX | LOCK_NB) != 0)
     {
+        auto error = errno;
         ::close (fd);
-        return;
+        return error == EWOULDBLOCK ? juce::Result::ok()
+                                    : juce::Result::fail ("cannot lock the lock file \"" + lockName + "\": " + systemError (error));
     }
 
+    auto removed = juce::Result::ok();
+
     for (auto& name : temporaries)
-        ::unlinkat (native->folderFd, name.c_str(), 0);
+        if (auto r = removeName (native->folderFd, name.c_str()); r.failed() && removed.wasOk())
+            removed = r;
 
     if (fd >= 0)
     {
-        ::unlinkat (native->folderFd, lockName.toRawUTF8(), 0);
+        // The lock goes last, and only when every temporary went: the next writer then
+        // tries again.
+        if (removed.wasOk())
+            removed = removeName (native->folderFd, lockName.toRawUTF8());
+
         ::close (fd);
     }
+
+    return removed;
 }
 
 juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
@@ -310,18 +342,16 @@ juce::Result PresetFolder::writeTemporary (const juce::String& name, const void*
     if (fd < 0)
         return failure (errno);
 
-    auto error = writeAll (fd, data, numBytes);
+    auto written = writeAll (fd, data, numBytes);
 
-    if (::close (fd) != 0 && error == 0)
-        error = errno;
+    if (::close (fd) != 0 && written.wasOk())
+        written = failure (errno);
 
-    if (error != 0)
-    {
-        ::unlinkat (native->folderFd, raw, 0);
-        return failure (error);
-    }
+    if (written.failed())
+        if (auto removed = removeName (native->folderFd, raw); removed.failed())
+            return juce::Result::fail (written.getErrorMessage() + "; " + removed.getErrorMessage());
 
-    return juce::Result::ok();
+    return written;
 }
 
 void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
@@ -358,15 +388,13 @@ juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::
         return juce::Result::ok();
 
     auto error = errno;
-    ::unlinkat (fd, temporary.toRawUTF8(), 0);
-
     return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
                                                                                        : systemError (error));
 }
 
-void PresetFolder::remove (const juce::String& name)
+juce::Result PresetFolder::remove (const juce::String& name)
 {
-    ::unlinkat (native->folderFd, name.toRawUTF8(), 0);
+    return removeName (native->folderFd, name.toRawUTF8());
 }
 
 juce::Result PresetFolder::syncFolder()

@@ -101,50 +101,55 @@ juce::Result PresetFolder::open()
              : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
-juce::Result PresetFolder::lock (const juce::String& lockName, LockFailure& lockFailure)
+juce::Result PresetFolder::lock (const std::function<juce::String()>& nextLockName)
 {
-    // Deleted by the system when the handle closes, even when the process is killed.
-    auto handle = CreateFileW (native->pathOf (folder, lockName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-
-    if (handle == INVALID_HANDLE_VALUE)
+    for (int attempt = 0; attempt < maxLockNames; ++attempt)
     {
-        auto error = GetLastError();
-        lockFailure = error == ERROR_FILE_EXISTS ? LockFailure::nameTaken : LockFailure::systemReason;
-        return failure (error);
+        // Deleted by the system when the handle closes, even when the process is killed.
+        auto handle = CreateFileW (native->pathOf (folder, nextLockName()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+
+        if (handle != INVALID_HANDLE_VALUE)
+        {
+            native->lockHandle = handle;
+            lockHeld = true;
+            return juce::Result::ok();
+        }
+
+        if (auto error = GetLastError(); error != ERROR_FILE_EXISTS)
+            return failure (error);
     }
 
-    native->lockHandle = handle;
-    lockHeld = true;
-    lockFailure = LockFailure::none;
-    return juce::Result::ok();
+    return juce::Result::fail (notLocked);
 }
 
-std::vector<std::string> PresetFolder::listNames (const std::string& prefix)
+juce::Result PresetFolder::listNames (const std::string& prefix, std::vector<std::string>& names)
 {
-    std::vector<std::string> names;
-
+    names.clear();
     auto start = juce::String (prefix);
 
-    WindowsPaths::listFolder (folder, [&] (const juce::String& name, bool isFolder, bool)
+    return WindowsPaths::listFolder (folder, [&] (const juce::String& name, bool isFolder, bool)
     {
         if (! isFolder && name.startsWith (start))
             names.push_back (name.toStdString());
     });
-
-    return names;
 }
 
-void PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
+juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
     // A live writer holds its lock open without sharing delete, so only the lock of a
     // writer that is gone can be deleted: one that ended, was killed, or went down with
     // the whole system (then the file outlives the handle that was to delete it).
     if (! DeleteFileW (native->pathOf (folder, lockName).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        return;
+        return juce::Result::ok();
+
+    auto removed = juce::Result::ok();
 
     for (auto& name : temporaries)
-        DeleteFileW (native->pathOf (folder, juce::String (name)).c_str());
+        if (auto r = remove (juce::String (name)); r.failed() && removed.wasOk())
+            removed = r;
+
+    return removed;
 }
 
 juce::Result PresetFolder::writeTemporary (const juce::String& name, const void* data, size_t numBytes)
@@ -174,8 +179,12 @@ juce::Result PresetFolder::writeTemporary (const juce::String& name, const void*
     if (error != 0)
     {
         CloseHandle (handle);
-        DeleteFileW (path.c_str());
-        return failure (error);
+        auto written = failure (error);
+
+        if (auto removed = remove (name); removed.failed())
+            return juce::Result::fail (written.getErrorMessage() + "; " + removed.getErrorMessage());
+
+        return written;
     }
 
     native->unflushed[name] = handle;
@@ -233,15 +242,18 @@ juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::
         Sleep (wait);
     }
 
-    DeleteFileW (source.c_str());
-
     return WindowsPaths::attributesOf (juce::File::addTrailingSeparator (folder.getFullPathName()) + target).isFolder
              ? juce::Result::fail (folderInTheWay) : failure (error);
 }
 
-void PresetFolder::remove (const juce::String& name)
+juce::Result PresetFolder::remove (const juce::String& name)
 {
-    DeleteFileW (native->pathOf (folder, name).c_str());
+    if (DeleteFileW (native->pathOf (folder, name).c_str()))
+        return juce::Result::ok();
+
+    auto error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? juce::Result::ok()
+                                         : juce::Result::fail ("cannot remove \"" + name + "\": " + SystemError::describe (error));
 }
 
 juce::Result PresetFolder::syncFolder()

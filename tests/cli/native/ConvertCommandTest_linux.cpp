@@ -62,6 +62,45 @@ TEST (ConvertCommand, RecursiveConversionMirrorsTheLibrary)
     EXPECT_EQ (treeOf (library.out()), juce::StringArray ({ "Top.xml" }));
 }
 
+TEST (ConvertCommand, ADeepLibraryComesInTheOrderOfItsRelativePaths)
+{
+    // Deeper than the folders a walk holds open at once, with a file on every level and
+    // a second branch far down, reached again on the way up; names that sort around the
+    // separator (' ' < '.' < '/' < '0').
+    ScratchFolder scratch;
+    std::vector<std::string> relative { "a.xml", "a0.xml", "a b/x.xml", "a/x.xml" };
+    std::string deep = "a";
+
+    for (int level = 0; level < 40; ++level)
+    {
+        deep += "/d";
+        relative.push_back (deep + "/f.xml");
+
+        if (level == 25)
+            relative.push_back (deep + "/e/g.xml");
+    }
+
+    std::map<std::string, juce::String> presetOf;
+
+    for (size_t i = 0; i < relative.size(); ++i)
+    {
+        auto name = "P" + juce::String ((int) i);
+        scratch.write ("lib/" + juce::String (relative[i]), bank (program (name, "")));
+        auto folder = relative[i].substr (0, relative[i].rfind ('/') + 1);
+        presetOf[relative[i]] = path (scratch.file ("out")) + "/" + juce::String (folder.substr (0, folder.find ('/') == std::string::npos ? 0 : folder.size())) + name + ".xml";
+    }
+
+    std::sort (relative.begin(), relative.end());
+    juce::StringArray expected;
+
+    for (auto& r : relative)
+        expected.add (presetOf[r]);
+
+    auto r = run ({ "-r", "-o", path (scratch.file ("out")), path (scratch.file ("lib")) });
+    EXPECT_EQ (r.status, 0) << r.err.joinIntoString ("\n");
+    EXPECT_EQ (r.out, expected);
+}
+
 TEST (ConvertCommand, DryRunReadsEverythingAndWritesNothing)
 {
     Library library;

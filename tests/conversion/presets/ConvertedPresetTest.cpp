@@ -35,7 +35,7 @@ TEST (PresetText, IsWhatTheFrameworkWritesForTheSameElement)
 
             auto* param = element.createNewChildElement ("PARAM");
             param->setAttribute ("id", id);
-            param->setAttribute ("value", attributeNumberText (value));
+            param->setAttribute ("value", value);
         }
 
         juce::MemoryOutputStream expected;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace zorta;
 using namespace zorta::test;
 
@@ -135,5 +137,47 @@ TEST (HostileInput, ByteOrderMarksAloneAreEmptyAndNothingIsReadPastTheBytes)
         juce::String title, message;
         EXPECT_FALSE (convertFile (scratch.writeBytes ("bom.xml", exact.data(), exact.size()), title, message, scratch.file ("out")));
         EXPECT_EQ (message, notXml);
+    }
+}
+
+// What each system's reader hands over: the bytes up to the end, a failure with the
+// system's reason (whatever was read before it), or more than any preset file holds,
+// whatever the size said beforehand.
+TEST (SourceBytes, AFailedReadIsTheSystemsReasonAndTooManyBytesAreRefused)
+{
+    enum class Then { end, fail, endless };
+    const juce::String tooLarge ("This file is larger than 256 MB, far larger than any preset file");
+
+    const struct { const char* what; std::vector<const char*> chunks; Then then; juce::int64 size; juce::String text, message; FailureHeading heading; } cases[] = {
+        { "read to the end",            { "<a", "/>" }, Then::end,     4,                     "<a/>", "",                   FailureHeading::none },
+        { "a read fails after bytes",   { "<a" },       Then::fail,    4,                     "",     "Input/output error", FailureHeading::none },
+        { "endless, though it said 4",  { "<a" },       Then::endless, 4,                     "",     tooLarge,             FailureHeading::invalidFile },
+        { "said larger than the limit", {},             Then::fail,    maxSourceFileSize + 1, "",     tooLarge,             FailureHeading::invalidFile },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        size_t calls = 0;
+
+        auto read = [&] (char* destination, int numBytes, int& numRead)
+        {
+            numRead = 0;
+            auto call = calls++;
+
+            if (call < c.chunks.size())
+                numRead = (int) std::strlen (c.chunks[call]), std::memcpy (destination, c.chunks[call], (size_t) numRead);
+            else if (c.then == Then::endless)
+                numRead = numBytes, std::memset (destination, ' ', (size_t) numBytes);
+            else if (c.then == Then::fail)
+                return juce::Result::fail ("Input/output error");
+
+            return juce::Result::ok();
+        };
+
+        auto got = readSourceBytes (read, c.size);
+        EXPECT_EQ (got.text, c.text);
+        EXPECT_EQ (got.result.getErrorMessage(), c.message);
+        EXPECT_EQ (got.heading, c.heading);
     }
 }

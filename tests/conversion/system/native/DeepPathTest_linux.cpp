@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 using namespace zorta;
@@ -156,9 +157,12 @@ TEST (DeepPath, RealPathAgreesWithTheSystemsResolution)
         auto path = top + "/" + typed;
         std::string resolved;
         std::vector<std::string> missing;
-        auto error = DeepPath::realPath (path, resolved, missing);
+        auto result = DeepPath::realPath (path, resolved, missing);
+        auto [error, expectedPath, expectedMissing] = systemAnswer (path);
 
-        EXPECT_EQ (std::make_tuple (error, error == 0 ? resolved : std::string(), error == 0 ? missing : std::vector<std::string>()),
-                   systemAnswer (path)) << typed;
+        EXPECT_EQ (result.getErrorMessage(), error == 0 ? juce::String() : juce::String (std::strerror (error))) << typed;
+
+        if (error == 0)
+            EXPECT_EQ (std::make_tuple (resolved, missing), std::make_tuple (expectedPath, expectedMissing)) << typed;
     }
 }

@@ -1,5 +1,6 @@
-// The floors of the conversion benchmark: the least a durable writer of the same files
-// must do, with the system's own calls.
+// The conversion benchmark's parts that use the system's own calls: a library deeper
+// than one path takes, made a folder at a time, and the floors, the least a durable
+// writer of the same files must do.
 #include "benchmarks/BenchmarkRuns.h"
 #include "TestSupport.h"
 
@@ -15,6 +16,37 @@ using namespace zorta::test;
 namespace
 {
     enum class Sync { wholeFileSystem, eachFile };
+
+    /** A library depth folders deep, one bank at the bottom: made from each folder's
+        parent, as the paths grow past what the system takes at once.
+    */
+    juce::File makeDeepLibrary (const ScratchFolder& scratch, int depth)
+    {
+        auto top = scratch.file ("deep");
+        top.createDirectory();
+        int fd = ::open (top.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+        for (int i = 0; i < depth; ++i)
+        {
+            ::mkdirat (fd, "d", 0777);
+            auto next = ::openat (fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close (fd);
+            fd = next;
+        }
+
+        auto text = bank (program ("Bottom", everyParameter));
+        int file = ::openat (fd, "bank.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
+        benchmark::DoNotOptimize (::write (file, text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        ::close (file);
+        ::close (fd);
+        return top;
+    }
+
+    void convertDeepLibrary (benchmark::State& state)
+    {
+        ScratchFolder scratch;
+        convertRecursively (state, scratch, makeDeepLibrary (scratch, (int) state.range (0)));
+    }
 
     /** The bytes of one converted preset, as the floors write them. */
     juce::MemoryBlock samplePreset (const ScratchFolder& scratch)
@@ -141,6 +173,9 @@ namespace
         });
     }
 }
+
+BENCHMARK (convertDeepLibrary)->ArgsProduct ({ { deepSize, 4 * deepSize }, { (int) Target::newFolder } })
+                              ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK (pairedFloor)->ArgsProduct ({ { pairedSize, 4 * pairedSize }, { (int) Target::newFolder } })
                        ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();

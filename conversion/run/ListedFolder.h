@@ -1,0 +1,67 @@
+#pragma once
+
+#include "run/InputListing.h"
+#include "system/FileIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <string>
+
+namespace zorta
+{
+
+/** A folder of a walk, held open while its entries are read. Each subfolder is reached
+    from its parent itself, by the exact name the parent listed and never through a
+    link, so a folder can only ever lead to its own children, whatever the names.
+
+    A deep walk needs few descriptors: a folder may let go of what holds it open and take
+    it back later from one of its children, which fails when the child's parent is no
+    longer this folder.
+
+    One implementation per system (native/ListedFolder_linux.cpp,
+    native/ListedFolder_windows.cpp).
+*/
+class ListedFolder
+{
+public:
+    /** The folder a full path names, following links as a typed path is followed. */
+    explicit ListedFolder (const juce::File& path);
+
+    /** The subfolder of parent that parent listed as name. */
+    ListedFolder (const ListedFolder& parent, const std::string& name);
+
+    ~ListedFolder();
+
+    /** Ok, or why the folder cannot be read, with the system's reason. */
+    const juce::Result& getOpenResult() const noexcept     { return openResult; }
+
+    FileIdentity getIdentity() const noexcept               { return identity; }
+
+    /** Calls found for every entry (not "." or ".."), with its kind and identities, one
+        at a time, so that no list of them is held; then ok, or a failure with the
+        system's reason: when the folder cannot be listed, and when an entry cannot be
+        looked at (a folder that may be listed but not entered).
+    */
+    juce::Result list (const std::function<void (InputListing::Entry&)>& found);
+
+    /** Lets go of the folder until reopenFrom. */
+    void release();
+
+    /** Takes the folder back through the parent of child; fails when that is not this
+        folder any more (it was moved while the walk was below it).
+    */
+    juce::Result reopenFrom (const ListedFolder& child);
+
+    bool isHeld() const noexcept;
+
+private:
+    juce::Result openResult = juce::Result::ok();
+    FileIdentity identity;
+    int descriptor = -1;        // Linux
+    juce::String path;          // Windows: the full path, reached through its extended form
+
+    JUCE_DECLARE_NON_COPYABLE (ListedFolder)
+};
+
+} // namespace zorta
