@@ -9,7 +9,11 @@ class ZortaPresetConverterApplication  : public juce::JUCEApplication,
                                          private juce::Timer
 {
 public:
-    ZortaPresetConverterApplication() = default;
+    ZortaPresetConverterApplication()
+    {
+        // Made before the framework starts, which reads the desktop's settings.
+        NativeWindow::prepareEnvironment();
+    }
 
     const juce::String getApplicationName() override       { return ZORTA_PRODUCT_NAME; }
     const juce::String getApplicationVersion() override    { return ZORTA_VERSION; }

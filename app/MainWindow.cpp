@@ -16,8 +16,17 @@ MainWindow::MainWindow (const juce::String& name)
     setResizeLimits (510, 340, 1020, 680);
     centreWithSize (getWidth(), getHeight());
 
+    // A second copy's window beside the first's, not over it.
+    if (auto place = NativeWindow::takeWindowPlace(); place > 0)
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getBounds()))
+            setTopLeftPosition (placeForCopy (getBounds(), place, display->userArea).getPosition());
+
     NativeWindow::setIcon (*this);
     setVisible (true);
+
+    // The keyboard works from the start: the button has the focus (once the system has
+    // given it to the window, see activeWindowStatusChanged).
+    focusButton();
 
     // The native frame's size is only known once the window manager has framed the
     // window, after the start size was fitted without it.
@@ -29,6 +38,33 @@ MainWindow::~MainWindow()
 {
     stopTimer();
     cancelPendingUpdate();
+}
+
+juce::Rectangle<int> MainWindow::placeForCopy (juce::Rectangle<int> centred, int place, juce::Rectangle<int> area)
+{
+    // How many steps fit between the centred window and the area's bottom right.
+    auto fitting = 1 + juce::jmin (area.getRight() - centred.getRight(), area.getBottom() - centred.getBottom()) / copyStep;
+    auto steps = fitting > 0 ? place % fitting : 0;
+
+    return centred.translated (steps * copyStep, steps * copyStep);
+}
+
+void MainWindow::focusButton()
+{
+    if (auto* content = dynamic_cast<MainComponent*> (getContentComponent()))
+        content->getConverter().focusLocateButton();
+}
+
+void MainWindow::activeWindowStatusChanged()
+{
+    DocumentWindow::activeWindowStatusChanged();
+
+    // The system may give the window the focus only once it has shown it: the button
+    // takes it then, unless something in the window has it already.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (isActiveWindow() && (focused == nullptr || focused == this))
+        focusButton();
 }
 
 void MainWindow::closeButtonPressed()

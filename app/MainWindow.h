@@ -15,6 +15,17 @@ public:
 
     void closeButtonPressed() override;
     void resized() override;
+    void activeWindowStatusChanged() override;
+
+    /** Where the window of the copy at place goes (0 for the first copy running) when
+        the first copy's is centred at centred: each a step down and right of the one
+        before, so none covers another's title bar, and back to centred where the next
+        step would leave the screen's area.
+    */
+    static juce::Rectangle<int> placeForCopy (juce::Rectangle<int> centred, int place, juce::Rectangle<int> area);
+
+    /** Pixels between the windows of two copies, across and down. */
+    static constexpr int copyStep = 40;
 
     /** Stops the panel's conversion, if any, showing that it stops, then calls whenStopped. */
     void stopThen (std::function<void()> whenStopped);
@@ -24,6 +35,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void focusButton();
     void timerCallback() override;
 
     int framePolls = 0;

@@ -23,6 +23,20 @@ namespace NativeWindow
     */
     bool fitsSizeAfterWindowManager();
 
+    /** Which window place this copy of the program holds among the copies running for
+        this user (on Linux, on this display): 0 in the first, 1 in the next that starts while the first runs, and so
+        on, up to maxPlaces - 1 (then every later copy shares the last). Taken on the
+        first call and held until the process ends; a copy that ends frees its place.
+    */
+    int takeWindowPlace();
+
+    constexpr int maxPlaces = 16;
+
+    /** Called before the framework starts: keeps its reads of the desktop's settings from
+        writing into the user's folders.
+    */
+    void prepareEnvironment();
+
     /** Calls lastWords on the message thread when the connection to the display is lost
         (a logout), before the process ends, as it then must. Call once the window is open.
     */

@@ -17,7 +17,8 @@ namespace CommandLineStart
         away (`| head`) fails the writes to that stream, which fails the run, instead of
         killing the process between two batches of presets. A descriptor 0, 1 or 2 that
         is closed is opened on the null device before any file is, so that no input or
-        lock file takes its number. On Windows, std::cout and std::cerr print UTF-8 text
+        lock file takes its number. On Linux, a write to standard output or error that
+        would wait for its reader is given up once a stop is asked for. On Windows, std::cout and std::cerr print UTF-8 text
         as the text itself to a console, whatever its code page, and pass it on
         unchanged to a pipe or a file. Fails when that cannot be made sure of.
     */

@@ -70,7 +70,9 @@ namespace
 
             conversion.convertAll();
 
-            if (conversion.wasStopped())
+            // Also when the stop came while the last presets were listed: the listing
+            // was given up for it.
+            if (conversion.wasStopped() || StopRequest::received() != 0)
             {
                 err << "zorta-convert: stopped: the presets listed were written, the other files not converted" << std::endl;
                 finish (status);

@@ -4,6 +4,7 @@
 #include "BusyCursor.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
+#include "SummaryBox.h"
 #include "PanelScale.h"
 #include "Texts.h"
 
@@ -33,6 +34,7 @@ namespace
 //==============================================================================
 Converter::Converter()
     : requestInfoBox (NativePanel::showInfoBox),
+      requestSummaryBox (SummaryBox::show),
       showBusy ([this] (bool busy) { BusyCursor::show (*this, busy); })
 {
     addAndMakeVisible (locateButton);
@@ -42,6 +44,8 @@ Converter::Converter()
     locateButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
     locateButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff000000));
     locateButton.onClick = [this] { browseForFile(); };
+    locateButton.setLookAndFeel (&look);
+    locateButton.setWantsKeyboardFocus (true);
 
     setUpLabel (*this, titleLabel, Texts::title, juce::Font (22.0f, juce::Font::plain));
     setUpLabel (*this, dropLabel, Texts::dropHere, italic (22.0f));

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "FileFailure.h"
+#include "FocusRingLook.h"
 
 namespace zorta
 {
@@ -35,12 +36,18 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Space presses the focused button, as Return does. */
+    bool keyPressed (const juce::KeyPress&) override;
+
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     //==============================================================================
     /** Opens the open dialog; the chosen file is converted when it closes. */
     void browseForFile();
+
+    /** Gives the button the keyboard focus, as the window opens. */
+    void focusLocateButton();
 
     /** The open dialog's completion handler. */
     void fileChosen (const juce::FileChooser& fileChooser);
@@ -74,6 +81,11 @@ public:
         display.
     */
     std::function<void (const juce::String& title, const juce::String& message)> requestInfoBox;
+
+    /** Requests the box that sums up a folder's conversion: firstView is shown first,
+        everything on request. Replaceable for tests, as requestInfoBox is.
+    */
+    std::function<void (const juce::String& title, const juce::String& firstView, const juce::String& everything)> requestSummaryBox;
 
     /** Called with true before the files of a drop or a choice are converted, and with
         false once they are. Replaceable for tests; by default it shows the busy cursor.
@@ -111,6 +123,7 @@ private:
     void paintProgress (juce::Graphics&);
     juce::String describeStopped (const LibraryConversion&) const;
 
+    FocusRingLook look;
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
     std::unique_ptr<juce::FileChooser> chooser;

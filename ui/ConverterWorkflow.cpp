@@ -21,7 +21,7 @@ bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
         return ! files.isEmpty();
 
     for (auto& path : files)
-        if (juce::File (path).hasFileExtension (".xml") || ConversionRun::isFolder (juce::File (path)))
+        if (auto file = NativePanel::droppedFile (path); file.hasFileExtension (".xml") || ConversionRun::isFolder (file))
             return true;
 
     return false;
@@ -35,7 +35,7 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
     // A folder whose name ends in .xml is no library: such a drop is skipped, as before.
     for (auto& path : files)
     {
-        if (juce::File file (path); path.isNotEmpty() && ConversionRun::isPresetFile (file))
+        if (auto file = NativePanel::droppedFile (path); path.isNotEmpty() && ConversionRun::isPresetFile (file))
             toConvert.add (file);
         else if (path.isNotEmpty() && ConversionRun::isFolder (file) && ! file.hasFileExtension (".xml"))
         {
@@ -56,6 +56,23 @@ void Converter::browseForFile()
 
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this] (const juce::FileChooser& fc) { fileChosen (fc); });
+}
+
+bool Converter::keyPressed (const juce::KeyPress& key)
+{
+    // The framework's buttons take Return only; the button passes Space on to the panel.
+    if (key == juce::KeyPress::spaceKey && locateButton.hasKeyboardFocus (false) && locateButton.isEnabled())
+    {
+        locateButton.triggerClick();
+        return true;
+    }
+
+    return false;
+}
+
+void Converter::focusLocateButton()
+{
+    locateButton.grabKeyboardFocus();
 }
 
 void Converter::fileChosen (const juce::FileChooser& fileChooser)
@@ -155,7 +172,7 @@ void Converter::finish()
     }
 
     if (current.isLibrary)
-        requestInfoBox (Texts::libraryTitle, ended->describe());
+        requestSummaryBox (ended->getTitle(), ended->describe(), ended->describeAll());
     else
         reportFiles (*ended);
 

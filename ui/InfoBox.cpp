@@ -28,31 +28,35 @@ juce::Rectangle<int> InfoBox::placeAfter (juce::Rectangle<int> previous, juce::R
     return placed;
 }
 
+void InfoBox::close (juce::AlertWindow& box)
+{
+    box.setVisible (false);
+
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::AlertWindow> (&box)]
+    {
+        if (auto* instance = OpenBoxes::getInstanceWithoutCreating())
+            if (safe != nullptr)
+                instance->boxes.removeObject (safe.getComponent());
+    });
+}
+
 void InfoBox::show (const juce::String& title, const juce::String& message)
 {
-    auto* box = OpenBoxes::getInstance()->boxes.add (juce::LookAndFeel::getDefaultLookAndFeel()
-        .createAlertWindow (title, message, TRANS ("OK"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::InfoIcon, 2, nullptr));
+    auto* box = juce::LookAndFeel::getDefaultLookAndFeel()
+        .createAlertWindow (title, message, TRANS ("OK"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::InfoIcon, 2, nullptr);
 
     // The buttons would end a modal state that this box never enters: they close it.
     for (auto* child : box->getChildren())
-    {
         if (auto* button = dynamic_cast<juce::Button*> (child))
-        {
-            button->onClick = [box]
-            {
-                box->setVisible (false);
+            button->onClick = [box] { close (*box); };
 
-                juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::AlertWindow> (box)]
-                {
-                    if (auto* instance = OpenBoxes::getInstanceWithoutCreating())
-                        if (safe != nullptr)
-                            instance->boxes.removeObject (safe.getComponent());
-                });
-            };
-        }
-    }
+    present (box);
+}
 
+void InfoBox::present (juce::AlertWindow* box)
+{
     auto& open = OpenBoxes::getInstance()->boxes;
+    open.add (box);
 
     // Each box a step apart from the one before that is still open, so none hides another.
     auto placed = box->getBounds();

@@ -15,6 +15,15 @@ namespace InfoBox
 {
     void show (const juce::String& title, const juce::String& message);
 
+    /** Shows a box of the program's own as show shows its boxes: without blocking, a step
+        apart from the box before, above the main window. Takes ownership; the box goes
+        once close is called for it.
+    */
+    void present (juce::AlertWindow* box);
+
+    /** Hides box at once and deletes it once the click that closed it is handled. */
+    void close (juce::AlertWindow& box);
+
     /** Pixels between a box and the one shown before it, across and down. */
     constexpr int stepApart = 32;
 

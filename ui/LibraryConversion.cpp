@@ -4,6 +4,8 @@
 #include "presets/PresetFileName.h"
 #include "Texts.h"
 
+#include <limits>
+
 namespace zorta
 {
 
@@ -191,8 +193,28 @@ juce::String LibraryConversion::relativeName (const juce::File& file) const
     return file.getFullPathName();
 }
 
-juce::String LibraryConversion::describe() const
+juce::String LibraryConversion::getTitle() const
 {
+    if (filesFound == 0 && failures.empty())
+        return Texts::noPresetFilesTitle;
+
+    return presetsWritten == 0 ? Texts::nothingConvertedTitle : Texts::libraryTitle;
+}
+
+juce::String LibraryConversion::describe() const        { return describe (maxNamed); }
+juce::String LibraryConversion::describeAll() const     { return describe (std::numeric_limits<size_t>::max()); }
+
+juce::String LibraryConversion::describe (size_t namedOfEach) const
+{
+    // Nothing found: no folder was made, and none is named as the presets' home.
+    if (filesFound == 0 && failures.empty())
+    {
+        if (numFolders == 1 && dropped.size() == 1)
+            return Texts::noPresetFilesIn (dropped.front().path);
+
+        return Texts::noPresetFilesInDropped;
+    }
+
     juce::StringArray notConverted, notWritten;
 
     // A file with presets that could not be written was converted: its presets are
@@ -208,7 +230,7 @@ juce::String LibraryConversion::describe() const
     juce::StringArray lines;
     lines.add (Texts::presetsWritten (presetsWritten, filesConverted, getDestination()));
 
-    auto addList = [&lines] (const juce::String& heading, const juce::StringArray& items)
+    auto addList = [&lines, namedOfEach] (const juce::String& heading, const juce::StringArray& items)
     {
         if (items.isEmpty())
             return;
@@ -216,11 +238,13 @@ juce::String LibraryConversion::describe() const
         lines.add ({});
         lines.add (heading);
 
-        for (int i = 0; i < juce::jmin ((int) maxNamed, items.size()); ++i)
-            lines.add (items[i]);
+        auto named = juce::jmin (namedOfEach, (size_t) items.size());
 
-        if ((size_t) items.size() > maxNamed)
-            lines.add (Texts::andMore ((size_t) items.size() - maxNamed));
+        for (size_t i = 0; i < named; ++i)
+            lines.add (items[(int) i]);
+
+        if ((size_t) items.size() > named)
+            lines.add (Texts::andMore ((size_t) items.size() - named));
     };
 
     addList (Texts::filesNotConverted ((size_t) notConverted.size()), notConverted);

@@ -51,8 +51,16 @@ public:
 
     Progress getProgress() const;
 
-    /** Once done: the summary box's message. */
+    /** Once done: the summary box's title: whether anything was converted, and whether
+        there was anything to convert.
+    */
+    juce::String getTitle() const;
+
+    /** Once done: the summary box's message, naming the first few failures of each kind. */
     juce::String describe() const;
+
+    /** Once done: the summary with every failure named. */
+    juce::String describeAll() const;
 
     /** Once done: the lines for standard error when the window closed during the run:
         how far it came, the file cut short, if any, and every failure.
@@ -77,6 +85,7 @@ public:
 
 private:
     void run() override;
+    juce::String describe (size_t namedOfEach) const;
 
     struct Dropped
     {

@@ -14,6 +14,12 @@ namespace NativePanel
     */
     bool takesEveryFileDrag();
 
+    /** The file a dropped path names, exactly as the desktop gave it. On Windows a path
+        is reached through its literal form, so that a folder "Halls." is that folder,
+        not "Halls" beside it, as Win32 would read it with the trailing dot dropped.
+    */
+    juce::File droppedFile (const juce::String& path);
+
     /** Shows an information box with OK and Cancel that leaves the window usable, as the
         native boxes do on Windows (on Linux the framework's native box would block it).
     */

@@ -51,6 +51,15 @@ namespace Texts
 
     // The summary of a dropped folder.
     constexpr const char* libraryTitle = "Folder converted";
+    constexpr const char* nothingConvertedTitle = "Nothing converted";
+    constexpr const char* noPresetFilesTitle = "No preset files found";
+
+    inline juce::String noPresetFilesIn (const juce::File& folder)
+    {
+        return "There are no preset files (.xml) in the folder \"" + folder.getFullPathName() + "\" or its subfolders, so nothing was written.";
+    }
+
+    constexpr const char* noPresetFilesInDropped = "There are no preset files (.xml) in the dropped folders or their subfolders, so nothing was written.";
 
     inline juce::String presetsWritten (size_t presets, size_t files, const juce::File& folder)
     {

@@ -4,6 +4,11 @@
 
 #include "BinaryData.h"
 
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace
 {
     std::function<void()> lastWordsOnLostDisplay;
@@ -46,4 +51,51 @@ juce::Result NativeWindow::checkDisplay()
         return juce::Result::fail ("no display was found");
 
     return juce::Result::ok();
+}
+
+int NativeWindow::takeWindowPlace()
+{
+    // A name in the abstract socket space is held for as long as its socket is open, by
+    // this process alone, and freed when it ends however it ends; no file is left.
+    static const int place = []
+    {
+        for (int i = 0; i < maxPlaces - 1; ++i)
+        {
+            auto fd = socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+            if (fd < 0)
+                return 0;
+
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            // Per user and display: windows on two displays never lie over each other.
+            auto* display = getenv ("DISPLAY");
+            auto name = "zorta-preset-converter-window-" + juce::String ((int) getuid()) + "-"
+                          + juce::String::fromUTF8 (display != nullptr ? display : "") + "-" + juce::String (i);
+            name.copyToUTF8 (address.sun_path + 1, sizeof (address.sun_path) - 1);
+            auto bytes = juce::jmin ((size_t) name.getNumBytesAsUTF8(), sizeof (address.sun_path) - 2);
+            auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + bytes);
+
+            if (bind (fd, reinterpret_cast<sockaddr*> (&address), length) == 0)
+                return i;   // kept open until the process ends
+
+            close (fd);
+        }
+
+        return maxPlaces - 1;
+    }();
+
+    return place;
+}
+
+void NativeWindow::prepareEnvironment()
+{
+    // Where the desktop publishes no XSETTINGS, the framework asks gsettings for the
+    // display's scale and the theme at start. Without a runtime folder the settings
+    // store then makes ~/.cache/dconf (and a missing home folder with it): there it
+    // reads the defaults from memory instead.
+    auto* runtime = getenv ("XDG_RUNTIME_DIR");
+
+    if (runtime == nullptr || runtime[0] != '/' || ! juce::File (juce::String::fromUTF8 (runtime)).isDirectory())
+        setenv ("GSETTINGS_BACKEND", "memory", 0);
 }

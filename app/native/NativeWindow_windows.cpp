@@ -28,5 +28,35 @@ juce::Result NativeWindow::checkDisplay()
     return juce::Result::ok();
 }
 
+int NativeWindow::takeWindowPlace()
+{
+    // A named mutex of this session is held until the process ends, however it ends.
+    static const int place = []
+    {
+        for (int i = 0; i < maxPlaces - 1; ++i)
+        {
+            auto name = "Local\\ZortaPresetConverter window " + juce::String (i);
+            auto handle = CreateMutexW (nullptr, FALSE, name.toWideCharPointer());
+
+            if (handle == nullptr)
+                return 0;
+
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return i;   // kept open until the process ends
+
+            CloseHandle (handle);
+        }
+
+        return maxPlaces - 1;
+    }();
+
+    return place;
+}
+
+void NativeWindow::prepareEnvironment()
+{
+    // The framework reads the system's settings without writing anything.
+}
+
 // A Windows session ends its programs with messages the framework turns into a quit.
 void NativeWindow::onLostDisplay (std::function<void()>)   {}

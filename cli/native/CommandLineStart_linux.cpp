@@ -1,8 +1,10 @@
 #include "../CommandLineStart.h"
+#include "StoppableOutput_linux.h"
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iostream>
 
 namespace zorta
 {
@@ -19,6 +21,10 @@ juce::Result CommandLineStart::guardStandardStreams()
              && ::open ("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
             return juce::Result::fail ("the standard streams could not be opened on /dev/null");
 
+    // A stop never waits on a reader that stalled.
+    static StoppableOutput output (1), error (2);
+    std::cout.rdbuf (&output);
+    std::cerr.rdbuf (&error);
     return juce::Result::ok();
 }
 

@@ -2,6 +2,7 @@
 
 #include "presets/PresetFileName.h"
 #include "run/ConversionSteps.h"
+#include "run/DryRunWriter.h"
 #include "run/InputListing.h"
 #include "run/LibraryWalk.h"
 #include "run/ListedFolder.h"
@@ -69,8 +70,9 @@ ConversionRun::ConversionRun (const Options& o) : options (o) {}
 
 ConversionRun::~ConversionRun()
 {
-    // The writer reports into pending: it goes first.
+    // The writers report into pending: they go first.
     writer.reset();
+    dryRunWriter.reset();
 }
 
 bool ConversionRun::isPresetFile (const juce::File& file)
@@ -456,6 +458,9 @@ bool ConversionRun::convertAll()
     if (writer != nullptr)
         writer->finish();
 
+    if (dryRunWriter != nullptr)
+        dryRunWriter->finish();
+
     return allConverted;
 }
 
@@ -507,30 +512,14 @@ void ConversionRun::convert (size_t index)
 
         for (auto& program : converted)
         {
-            auto target = childFileOf (outputFolder, program.fileName);
-
             if (program.result.failed())
             {
                 pendingFile.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
             }
-            else if (options.dryRun)
-            {
-                noteOutcome (index, target, dryRunOutcome (outputFolder, target));
-            }
             else
             {
-                if (writer == nullptr)
-                {
-                    writer = std::make_unique<PresetFolderWriter>();
-                    writer->isProtected = [this] (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)
-                    {
-                        return isInput (folder, name, entry);
-                    };
-                    writer->onOutcome = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
-                }
-
                 ++pendingFile.outstanding;
-                writer->add (outputFolder, program.fileName, std::move (program.text), (int) index);
+                write (index, outputFolder, program);
             }
         }
     }
@@ -541,66 +530,43 @@ void ConversionRun::convert (size_t index)
         finishFile (index);
 }
 
-/** What the writer would make of a preset, where the file system decides it already,
-    with the writer's own messages: a file where the output folder or one of its parents
-    should be, a folder in the way of the preset, an input of the run at its name.
+/** Hands a converted program to the writer, or, in a dry run, to what tells what the
+    writer would make of it.
 */
-juce::Result ConversionRun::dryRunOutcome (const juce::File& folder, const juce::File& target)
+void ConversionRun::write (size_t index, const juce::File& outputFolder, ConvertedProgram& program)
 {
-    auto known = dryRunFolders.find (folder.getFullPathName());
-
-    if (known == dryRunFolders.end())
+    auto isProtected = [this] (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)
     {
-        // The nearest part of the path that exists must be a folder: the rest is made.
-        auto result = juce::Result::ok();
-        juce::StringArray missing;
+        return isInput (folder, name, entry);
+    };
+    auto noted = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
 
-        // Asked the way the writer opens them: paths of any length. Every missing folder
-        // on the way shares the answer, so that a library nested deep asks about each
-        // folder once, not once for each folder below it.
-        for (auto f = folder; f.getParentDirectory() != f; f = f.getParentDirectory())
+    if (options.dryRun)
+    {
+        if (dryRunWriter == nullptr)
         {
-            if (auto parent = dryRunFolders.find (f.getFullPathName()); parent != dryRunFolders.end())
-            {
-                result = parent->second;
-                break;
-            }
-
-            auto kind = Kind::missing;
-            InputListing::kindOf (f.getFullPathName().toStdString(), kind);
-
-            if (kind == Kind::folder)
-                break;
-
-            if (kind != Kind::missing)
-            {
-                result = juce::Result::fail ("\"" + f.getFullPathName() + "\" is not a folder");
-                break;
-            }
-
-            missing.add (f.getFullPathName());
+            dryRunWriter = std::make_unique<DryRunWriter>();
+            dryRunWriter->isProtected = isProtected;
+            dryRunWriter->onOutcome = noted;
         }
 
-        for (auto& path : missing)
-            dryRunFolders.emplace (path, result);
-
-        known = dryRunFolders.emplace (folder.getFullPathName(), result).first;
+        return dryRunWriter->add (outputFolder, program.fileName, (int) index);
     }
 
-    if (known->second.failed())
-        return known->second;
+    if (writer == nullptr)
+    {
+        writer = std::make_unique<PresetFolderWriter>();
+        writer->isProtected = isProtected;
+        writer->onOutcome = noted;
+        // A file that should have gone and stays is told, so that nothing is left
+        // without a word; the reason names the file.
+        writer->onLeftover = [this] (const PresetFolderWriter::Leftover& l)
+        {
+            fail (l.folder.getFullPathName().toStdString(), l.reason, FailureHeading::leftOut);
+        };
+    }
 
-    // A move replaces a link or a file, never a folder.
-    auto targetKind = Kind::missing;
-    InputListing::kindOf (target.getFullPathName().toStdString(), targetKind);
-
-    if (targetKind == Kind::folder && FileIdentity::ofEntry (target) == FileIdentity::of (target))
-        return juce::Result::fail (PresetFolder::folderInTheWay);
-
-    if (isInput (FileIdentity::of (folder), target.getFileName(), FileIdentity::ofEntry (target)))
-        return juce::Result::fail (PresetFolderWriter::protectedReason);
-
-    return juce::Result::ok();
+    writer->add (outputFolder, program.fileName, std::move (program.text), (int) index);
 }
 
 bool ConversionRun::stopRequested()
@@ -618,7 +584,7 @@ void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const j
 {
     auto& file = *pending[index];
 
-    if (file.outstanding > 0 && ! options.dryRun)
+    if (file.outstanding > 0)
         --file.outstanding;
 
     if (result.failed())

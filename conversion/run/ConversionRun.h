@@ -17,6 +17,8 @@ namespace zorta
 {
 
 class PresetFolderWriter;
+class DryRunWriter;
+struct ConvertedProgram;
 struct PendingFile;
 struct LibraryWalk;
 
@@ -58,7 +60,8 @@ public:
         bool recursive = false;
 
         /** Read and convert everything, but write nothing and create no folder: the
-            presets that would be written are still reported.
+            presets that would be written are still reported, and what the file system
+            would refuse is reported as the writer would report it (DryRunWriter).
         */
         bool dryRun = false;
     };
@@ -174,7 +177,7 @@ private:
     void indexInputNames();
     void convert (size_t index);
     bool stopRequested();
-    juce::Result dryRunOutcome (const juce::File& folder, const juce::File& target);
+    void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
     void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
     void finishFile (size_t index);
 
@@ -183,7 +186,7 @@ private:
     std::vector<Input> inputs;
     std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
-    std::map<juce::String, juce::Result> dryRunFolders;    // what a real run would find
+    std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
     size_t numFilesConverted = 0;

@@ -29,8 +29,17 @@ public:
 
     const juce::File& getFolder() const noexcept    { return folder; }
 
-    /** Opens the folder, creating it and its missing parents. */
+    /** Opens the folder, creating it and its missing parents. What is opened is the
+        folder named: a path that leads to no folder (a dangling link, a loop, a link
+        through a file) fails with the system's reason.
+    */
     juce::Result open();
+
+    /** What open() and the lock would say of folder, for the user who runs this,
+        creating nothing. firstMissing is the first folder of the path that open() would
+        make, or no file when the folder exists.
+    */
+    static juce::Result probe (const juce::File& folder, juce::File& firstMissing);
 
     /** Creates a lock file exclusively, under the first name nextLockName gives that is
         free, and holds it while this object lives. A name that is taken (a file of that

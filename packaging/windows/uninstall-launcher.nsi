@@ -15,8 +15,6 @@ Icon "${ICON}"
 
 Function .onInit
     ${GetParameters} $0
-    StrCpy $1 $0 9
-    StrCmp $1 "/cleanup " cleanup
     ; Run from a copy, so that the real uninstaller can remove its own file.
     InitPluginsDir
     ClearErrors
@@ -28,28 +26,28 @@ Function .onInit
     Delete "$PLUGINSDIR\UninstallCore.exe"
     SetErrorLevel $1
     ; Once the programs are gone, this file and the folder go too. A running program's
-    ; file cannot be removed (nor moved, under Wine), so a copy of this launcher in
-    ; %TEMP% removes them once this one has ended.
+    ; file cannot be removed (nor moved, under Wine), and a copy of this launcher that
+    ; removed them would stay behind itself; so a hidden cmd script does it, trying each
+    ; second for a minute, and then deletes itself. The folder passes in its environment,
+    ; which cmd reads as it is, whatever characters the path holds.
     IntCmp $1 0 0 done done
     IfFileExists "$EXEDIR\UninstallCore.exe" done
+    System::Call 'kernel32::SetEnvironmentVariableW(w "ZORTA_UNINSTALL_DIR", w "$EXEDIR")'
     GetTempFileName $2
-    CopyFiles /SILENT "$EXEPATH" "$2"
-    Exec '"$2" /cleanup $EXEDIR'
+    Delete $2
+    StrCpy $2 "$2.cmd"
+    ClearErrors
+    FileOpen $3 $2 w
+    IfErrors done
+    FileWrite $3 "@echo off$\r$\nset tries=0$\r$\n:retry$\r$\n"
+    FileWrite $3 "del $\"%ZORTA_UNINSTALL_DIR%\Uninstall.exe$\" 2>nul$\r$\n"
+    FileWrite $3 "if not exist $\"%ZORTA_UNINSTALL_DIR%\Uninstall.exe$\" goto removed$\r$\n"
+    FileWrite $3 "set /a tries+=1$\r$\nif %tries% geq 60 goto removed$\r$\n"
+    FileWrite $3 "ping -n 2 127.0.0.1 >nul$\r$\ngoto retry$\r$\n"
+    FileWrite $3 ":removed$\r$\nrmdir $\"%ZORTA_UNINSTALL_DIR%$\" 2>nul$\r$\ndel $\"%~f0$\"$\r$\n"
+    FileClose $3
+    ExecShell "open" "$SYSDIR\cmd.exe" '/d /c ""$2""' SW_HIDE
 done:
-    Quit
-cleanup:
-    ; Waits (up to a minute) for the launcher in that folder to end.
-    StrCpy $2 $0 "" 9
-    StrCpy $3 0
-retry:
-    Delete "$2\Uninstall.exe"
-    IfFileExists "$2\Uninstall.exe" 0 removed
-    IntOp $3 $3 + 1
-    IntCmp $3 600 removed
-    Sleep 100
-    Goto retry
-removed:
-    RMDir "$2"
     Quit
 missing:
     MessageBox MB_OK|MB_ICONSTOP "The uninstaller in $EXEDIR could not be started." /SD IDOK

@@ -40,6 +40,7 @@ namespace
     {
         ConversionRun::Options options;
         options.dryRun = true;
+        options.outputFolder = file.getSiblingFile ("out");     // asked about, never made
         ConversionRun run (options);
         int presets = 0;
         juce::String message;

@@ -25,7 +25,15 @@ check "$rc" 1 "exit status with a rejected file"
 check "$out" "$work/out2/Hall.xml" "stdout with a rejected file"
 check "$(cat "$work/err")" "$work/bad.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file" "stderr with a rejected file"
 
+# A dead converter's leftover that cannot be removed (a folder under a temporary's name)
+# is told and fails the run; the preset is written all the same.
+mkdir -p "$work/stuck/.zorta-convert-1f-aa-0.tmp"
+out=$("$exe" -o "$work/stuck" "$work/bank.xml" 2>"$work/err"); rc=$?
+check "$rc:$out" "1:$work/stuck/Hall.xml" "a leftover that cannot be removed fails the run"
+check "$(cat "$work/err")" "$work/stuck: cannot remove \".zorta-convert-1f-aa-0.tmp\": Is a directory" "a leftover that cannot be removed is told"
+
 # Without --output-dir the presets go under the user's documents folder.
+mkdir -p "$work/home"
 out=$(HOME="$work/home" "$exe" "$work/bank.xml" 2>/dev/null); rc=$?
 check "$rc" 0 "exit status into the default folder"
 check "$out" "$work/home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml" "default output folder"
@@ -37,6 +45,11 @@ for i in 1 2; do
     HOME="$work/home2" "$exe" -r "$work/home2/Documents" >"$work/docs$i.txt" 2>"$work/err"; rc=$?
     check "$rc:$(cat "$work/docs$i.txt"):$(cat "$work/err")" "0:$work/home2/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Old/Hall.xml:" "run $i over the Documents folder"
 done
+
+# A home folder that is not there is not made: a clear line, exit 1, nothing written.
+err=$(HOME="$work/gone" "$exe" "$work/bank.xml" 2>&1 >/dev/null); rc=$?
+check "$rc:$err" "1:zorta-convert: Your Documents folder could not be found: the home folder \"$work/gone\" does not exist" "a home folder that is not there"
+[ ! -e "$work/gone" ]; check "$?" 0 "a home folder that is not there is not made"
 
 # No home folder at all (no $HOME, an account the system does not know): a clear line,
 # exit 1, and nothing written, neither in the working folder nor at the root.
@@ -172,6 +185,49 @@ stop_run INT 2
 check "$rc" 130 "exit status after a second SIGINT"
 "$exe" -o "$work/stopped" "$work/bank.xml" >/dev/null 2>&1; rc=$?
 check "$rc:$(entries "$work/stopped" '.zorta-convert-*')" "0:0" "the next run removes what a second signal left"
+
+# A reader that takes nothing (a paused pager) holds up no stop: one signal ends the run
+# within about a second while the stream cannot be written, what was written is
+# complete, nothing is left, and the listing that could not be written is given up.
+# The stream is a pipe that the test holds open and never reads; the signal is sent
+# once the run has committed a batch, whose list is longer than the pipe holds.
+mkdir "$work/rejected"
+for ((i = 0; i < 700; i++)); do printf 'x' > "$work/rejected/$i-$long.xml"; done
+stalled_stop() {   # stalled_stop SIGNAL STREAM: STREAM (1 or 2) stalls; leaves rc and took
+    local pid started waited=0
+    rm -rf "$work/stalled" "$work/stall.fifo"; mkfifo "$work/stall.fifo"
+    if [ "$2" = 1 ]; then
+        env --default-signal=INT,TERM,HUP "$exe" -o "$work/stalled" "$work/stop1.xml" "$work/stop2.xml" >"$work/stall.fifo" 2>"$work/err" & pid=$!
+    else
+        env --default-signal=INT,TERM,HUP "$exe" -o "$work/stalled" "$work/stop1.xml" "$work"/rejected/*.xml "$work/stop2.xml" 2>"$work/stall.fifo" >"$work/stdout.txt" & pid=$!
+    fi
+    exec 3<"$work/stall.fifo"
+    while [ "$(find "$work/stalled" -maxdepth 1 -name '*.xml' 2>/dev/null | wc -l)" -lt 1024 ] && [ $waited -lt 600 ]; do
+        sleep 0.05; waited=$((waited + 1))
+    done
+    started=$EPOCHREALTIME
+    kill -s "$1" "$pid"
+    waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 200 ]; do sleep 0.05; waited=$((waited + 1)); done
+    took=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid"; rc=$?
+    cat <&3 >"$work/stalled-list.txt"
+    exec 3<&-
+}
+for run in INT:130:1 TERM:143:1 HUP:129:1 TERM:143:2; do
+    sig=${run%%:*}; status=${run#*:}; status=${status%:*}; stream=${run##*:}
+    stalled_stop "$sig" "$stream"
+    name="SIG$sig while standard $([ "$stream" = 1 ] && echo output || echo error) stalls"
+    check "$rc" "$status" "exit status of $name (after $took ms)"
+    [ "$took" -lt 3000 ]; check "$?" 0 "$name ends the run within about a second (took $took ms)"
+    check "$(find "$work/stalled" -name '.zorta-convert-*' | wc -l)" 0 "lock and temporaries left after $name"
+    check "$(grep -L '</VelmontReverbParams>' "$work"/stalled/*.xml | wc -l)" 0 "presets written incomplete after $name"
+    if [ "$stream" = 1 ]; then
+        listed=$(wc -l <"$work/stalled-list.txt")
+        [ "$listed" -lt "$(find "$work/stalled" -name '*.xml' | wc -l)" ]; check "$?" 0 "the listing is given up after $name ($listed listed)"
+    fi
+done
 
 # Paths deeper than PATH_MAX, which the system takes a piece at a time: what cat opens
 # from inside a deep folder converts, and deep output folders work as any other.

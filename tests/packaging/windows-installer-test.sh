@@ -2,8 +2,10 @@
 # Runs the Windows installer under Wine in a fresh prefix as a user would, silently:
 # installs, uses the installed converter, updates while the program runs and after,
 # uninstalls while it runs and after, installs into a folder of the user's choice and
-# updates it there, refuses folders it cannot use and a second copy, and checks that
-# nothing is left. Every wait is for a condition, with a generous cap.
+# updates it there, takes /D= however it is written, refuses folders it cannot use (with
+# the reason) and a second copy, tells read-only files from a running program, and
+# checks that nothing is left, in %TEMP% either. Every wait is for a condition, with a
+# generous cap.
 # usage: windows-installer-test.sh SETUP.exe
 set -u
 setup=$(realpath "$1")
@@ -26,6 +28,18 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZortaPresetConvert
 wait_for() { local end=$((SECONDS + $1)); shift; until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.1; done; }
 gone() { [ ! -e "$1" ]; }
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
+temp="$WINEPREFIX/drive_c/users/$user/Temp"
+[ -d "$temp" ] || temp="$WINEPREFIX/drive_c/users/$user/AppData/Local/Temp"
+mkdir -p "$temp"
+temp_list() { find "$temp" -mindepth 1 -maxdepth 1 -printf '%f ' | sort; }
+temp_before=$(temp_list)
+temp_clean() { [ "$(temp_list)" = "$temp_before" ]; }
+# winpath PATH: the Unix PATH as Wine names it on drive Z:.
+winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
+# setup_line TAIL: runs the installer silently with TAIL as written on its command line
+# (Wine would quote each argument its own way), from a batch file that cmd runs.
+cp "$setup" "$WINEPREFIX/drive_c/zorta-setup.exe"
+setup_line() { printf '@C:\\zorta-setup.exe /S %s\r\n' "$1" > "$WINEPREFIX/drive_c/zorta-setup.bat"; wine cmd /c 'C:\zorta-setup.bat'; }
 
 wine "$setup" /S >/dev/null 2>&1; rc=$?
 wineserver -w
@@ -45,7 +59,7 @@ done
 value DisplayIcon | grep -c 'ZortaPresetConverter.exe' >/dev/null; check $? "and the icon"
 
 cp "$fixtures/hall.xml" "$work/hall.xml"
-wine "$programs/zorta-convert.exe" --output-dir 'Z:'"$(echo "$work/out" | tr / '\\')" 'Z:'"$(echo "$work/hall.xml" | tr / '\\')" >/dev/null 2>&1
+wine "$programs/zorta-convert.exe" --output-dir "$(winpath "$work/out")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1
 cmp -s "$fixtures/Hall-converted.xml" "$work/out/Hall.xml"
 check $? "the installed zorta-convert.exe converts the Hall preset byte for byte"
 
@@ -58,7 +72,7 @@ awk 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Ve
              print "</programs></VelmontReverbBank>" }' > "$work/big.xml"
 mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
-wine "$programs/zorta-convert.exe" -o 'Z:'"$(echo "$work/held" | tr / '\\')" 'Z:'"$(echo "$work/big.xml" | tr / '\\')" >"$work/pipe" 2>/dev/null &
+wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
 wait_for 60 test -n "$(ls "$work/held" 2>/dev/null)"
 kill -0 "$app_pid" 2>/dev/null; check $? "zorta-convert.exe is running"
@@ -89,6 +103,19 @@ wineserver -w
 check $rc "once the program is closed, the update runs"
 cmp -s "$programs/LICENSE.txt" "$(dirname "$0")/../../LICENSE"; check $? "and replaces every file"
 
+# Read-only programs (as in a folder the user may not change) are not a running program:
+# an update and an uninstall change nothing, and say what is in the way.
+chmod 444 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
+for run in setup Uninstall.exe; do
+    if [ $run = setup ]; then wine "$setup" /S; else wine "$programs/Uninstall.exe" /S; fi >/dev/null 2>"$work/readonly.err"; rc=$?
+    [ $rc -eq 2 ] && grep -F "The files in $(value InstallLocation) cannot be changed: they are read-only" "$work/readonly.err" >/dev/null
+    check $? "$run over read-only programs exits 2 and says they are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | sed -n 1p))"
+    ! grep -F "close it" "$work/readonly.err" >/dev/null; check $? "and does not ask to close a program"
+    [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ] && wine reg query "$key" >/dev/null 2>&1
+    check $? "and leaves the program and its entry"
+done
+chmod 644 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
+
 #------------------------------------------------------------------------------
 wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; rc=$?
 check $rc "the uninstaller runs silently"
@@ -97,6 +124,33 @@ check $? "and has removed the programs when it returns"
 wait_for 60 gone "$programs"; check $? "the uninstaller removes every file and the folder"
 [ ! -e "$startmenu/Zorta Preset Converter.lnk" ]; check $? "and the shortcut"
 ! wine reg query "$key" >/dev/null 2>&1; check $? "and the entry in the installed programs"
+wait_for 60 temp_clean; check $? "and leaves nothing in %TEMP% ($(temp_list))"
+
+#------------------------------------------------------------------------------
+# /D= as cmd users type it and programs quote it, and folders written in other ways
+# than their plain path: each is installed where Windows puts it, stored in its plain
+# form, and the uninstaller there removes the entry and the shortcut too.
+forms=('"/D=C:\Apps\Zorta Two" => C:\Apps\Zorta Two'
+       '/D="C:\Apps\Zorta Two" => C:\Apps\Zorta Two'
+       '/D=C:\Apps\Zorta Two => C:\Apps\Zorta Two'
+       '/D=C:\Apps\..\Zorta => C:\Zorta'
+       '/D=C:\Zorta. => C:\Zorta'
+       '"/D=\\?\C:\Zorta\" => C:\Zorta'
+       '"/D=C:\Zorta (b) & c" => C:\Zorta (b) & c')
+for row in "${forms[@]}"; do
+    tail=${row%% => *}; plain=${row#* => }
+    folder=${plain#C:\\}; folder="$WINEPREFIX/drive_c/${folder//\\//}"
+    setup_line "$tail" >/dev/null 2>"$work/forms.err"; rc=$?
+    wineserver -w
+    [ $rc -eq 0 ] && [ -f "$folder/ZortaPresetConverter.exe" ] && [ ! -e "$programs" ]
+    check $? "$tail installs into $plain ($rc $(tr -d '\r' < "$work/forms.err" | sed -n 1p))"
+    [ "$(value InstallLocation)" = "$plain" ]; check $? "and stores $plain ($(value InstallLocation))"
+    wine "$plain\\Uninstall.exe" /S >/dev/null 2>&1; rc=$?
+    wait_for 60 gone "$folder"; check $? "whose Uninstall.exe removes the folder ($rc)"
+    [ ! -e "$startmenu/Zorta Preset Converter.lnk" ] && ! wine reg query "$key" >/dev/null 2>&1
+    check $? "and the shortcut and the entry"
+    wait_for 60 temp_clean; check $? "and leaves nothing in %TEMP% ($(temp_list))"
+done
 
 #------------------------------------------------------------------------------
 # A folder of the user's choice is remembered: a later update goes there, not to the default.
@@ -111,7 +165,8 @@ wineserver -w
 [ ! -e "$programs" ]; check $? "and puts no second copy into the default folder"
 [ "$(value InstallLocation)" = 'C:\Custom\Zorta' ]; check $? "the installed programs point at C:\\Custom\\Zorta"
 
-# A second copy in another folder is refused: it would share the first one's entry.
+# An update into another folder is refused, as the README says: the second copy would
+# share the first one's entry.
 wine "$setup" /S '/D=C:\Other\Zorta' >/dev/null 2>"$work/other.err"; rc=$?
 [ $rc -ne 0 ]; check $? "installing into another folder while a copy is installed fails ($rc)"
 grep -q 'Zorta Preset Converter is already installed in C:\\Custom\\Zorta' "$work/other.err"
@@ -132,19 +187,25 @@ wait_for 60 gone "$custom"
 [ ! -e "$custom" ] && ! wine reg query "$key" >/dev/null 2>&1; check $? "and uninstalling removes that copy and its entry"
 
 #------------------------------------------------------------------------------
-# A /D= folder that cannot be used fails with the reason and installs nothing anywhere.
+# A /D= folder that cannot be used fails with its own reason and installs nothing anywhere.
 echo "a file" > "$WINEPREFIX/drive_c/afile"
-unusable=('Q:\Zorta' 'C:\afile\Zorta')
+unusable=('/D=Q:\Zorta => The folder Q:\Zorta cannot be used: the drive Q: does not exist.'
+          '"/D=C:\afile\Zorta Two" => The folder C:\afile\Zorta Two cannot be used: C:\afile is a file, not a folder.'
+          '"/D=Zorta Two" => The folder Zorta Two cannot be used: it is not a full path'
+          '"/D=C:\Zor|ta" => The folder C:\Zor|ta cannot be used: it holds |, which Windows does not allow in a name.'
+          '/D= => cannot be used: no folder was given after /D=.')
 if [ "$(id -u)" != 0 ]; then   # root writes into a read-only folder all the same
     mkdir -p "$WINEPREFIX/drive_c/ReadOnly"; chmod 555 "$WINEPREFIX/drive_c/ReadOnly"
-    unusable+=('C:\ReadOnly\Zorta')
+    unusable+=('/D=C:\ReadOnly\Zorta => The folder C:\ReadOnly\Zorta cannot be used: it cannot be created or written to.')
 fi
-for dir in "${unusable[@]}"; do
-    wine "$setup" /S "/D=$dir" >/dev/null 2>"$work/unusable.err"; rc=$?
-    [ $rc -ne 0 ]; check $? "/D=$dir fails ($rc)"
-    grep -qF "The folder $dir cannot be used" "$work/unusable.err"
+for row in "${unusable[@]}"; do
+    tail=${row%% => *}; reason=${row#* => }
+    setup_line "$tail" >/dev/null 2>"$work/unusable.err"; rc=$?
+    [ $rc -eq 2 ]; check $? "$tail fails with exit 2 ($rc)"
+    grep -F "$reason" "$work/unusable.err" >/dev/null
     check $? "and gives the reason ($(tr -d '\r' < "$work/unusable.err" | sed -n 1p))"
-    [ ! -e "$programs" ] && ! wine reg query "$key" >/dev/null 2>&1; check $? "and installs nothing elsewhere"
+    [ ! -e "$programs" ] && [ ! -e "$WINEPREFIX/drive_c/Zorta" ] && ! wine reg query "$key" >/dev/null 2>&1
+    check $? "and installs nothing elsewhere"
 done
 
 #------------------------------------------------------------------------------
@@ -152,13 +213,13 @@ done
 # close-it box: the last page says that nothing was changed, and nothing was. The
 # windows need a display, and a Wine server started without one gives them none.
 wineserver -k; wineserver -w
-for n in $(seq 90 190); do [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break; done
+for n in $(seq "${ZORTA_FIRST_DISPLAY:-90}" 190); do [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break; done
 Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 export DISPLAY=":$n"
 wait_for 10 xdpyinfo >/dev/null 2>&1; check $? "Xvfb runs on $DISPLAY"
 wine "$setup" /S >/dev/null 2>&1; check $? "the installer runs silently again"
 exec 3<>"$work/pipe"
-wine "$programs/zorta-convert.exe" -o 'Z:'"$(echo "$work/held2" | tr / '\\')" 'Z:'"$(echo "$work/big.xml" | tr / '\\')" >"$work/pipe" 2>/dev/null &
+wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held2")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
 wait_for 60 test -n "$(ls "$work/held2" 2>/dev/null)"
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
@@ -179,7 +240,8 @@ for run in Setup Uninstall; do
 done
 kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null
 exec 3<&-
-wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; wait_for 60 gone "$programs"; check $? "then the uninstall runs"
+wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; wait_for 60 gone "$programs" && wait_for 60 temp_clean
+check $? "then the uninstall runs, and leaves nothing in %TEMP% ($(temp_list))"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]

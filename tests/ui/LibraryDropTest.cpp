@@ -163,9 +163,6 @@ TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
     auto other = [] (Panel& p, const juce::String& path) { return p.scratch.write (path, bank (program ("X", ""), "Someone Else")); };
 
     const Case cases[] = {
-        { "an empty folder",
-          [] (Panel& p) { p.scratch.file ("Empty").createDirectory(); return std::vector<juce::File> { p.scratch.file ("Empty") }; },
-          [] (Panel& p) { return "0 presets written from 0 files into the folder \"" + p.converted().getChildFile ("Empty").getFullPathName() + "\"."; } },
         { "seven bad files: five named, then how many more",
           [other] (Panel& p)
           {
@@ -242,6 +239,91 @@ TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
         ASSERT_EQ (panel.boxes.size(), 1) << panel.boxes.joinIntoString ("\n");
         EXPECT_TRUE (panel.boxes[0].startsWith ("Folder converted | " + c.expected (panel))) << panel.boxes[0];
         EXPECT_EQ (leftoversIn (panel.converted()), juce::StringArray());
+    }
+}
+
+// The short form names five of each kind; the whole summary names every one.
+TEST (LibraryDrop, TheWholeSummaryNamesEveryFailure)
+{
+    Panel panel;
+    juce::String expected;
+
+    for (int i = 1; i <= 7; ++i)
+    {
+        panel.scratch.write ("Lib/bad " + juce::String (i) + ".xml", "not a preset");
+        expected << "\nbad " << i << ".xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file";
+    }
+
+    panel.scratch.write ("Lib/good.xml", bank (program ("Good", "")));
+    panel.drop ({ panel.scratch.file ("Lib") });
+    ASSERT_TRUE (panel.waitForTheEnd());
+
+    ASSERT_EQ (panel.wholeSummaries.size(), 1);
+    EXPECT_TRUE (panel.boxes[0].endsWith ("\nand 2 more")) << panel.boxes[0];
+    EXPECT_EQ (panel.wholeSummaries[0], "1 preset written from 1 file into the folder \"" + panel.converted().getChildFile ("Lib").getFullPathName()
+                                          + "\".\n\n7 files not converted:" + expected);
+}
+
+// A drop with nothing to convert says so and makes no folder; one where everything
+// failed says that in its title.
+TEST (LibraryDrop, ADropThatConvertsNothingSaysSo)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::vector<juce::File> (Panel&)> drop;
+        std::function<juce::String (Panel&)> expected;
+    };
+
+    const juce::String noneIn ("No preset files found | There are no preset files (.xml) in the folder \"");
+
+    const Case cases[] = {
+        { "an empty folder",
+          [] (Panel& p) { p.scratch.file ("Empty").createDirectory(); return std::vector<juce::File> { p.scratch.file ("Empty") }; },
+          [noneIn] (Panel& p) { return noneIn + p.scratch.file ("Empty").getFullPathName() + "\" or its subfolders, so nothing was written."; } },
+        { "a folder of notes and empty subfolders",
+          [] (Panel& p)
+          {
+              p.scratch.write ("Notes/read me.txt", "notes");
+              p.scratch.file ("Notes/Sub/Deeper").createDirectory();
+              p.scratch.file ("Notes/Sub/old.xml").createDirectory();
+              return std::vector<juce::File> { p.scratch.file ("Notes") };
+          },
+          [noneIn] (Panel& p) { return noneIn + p.scratch.file ("Notes").getFullPathName() + "\" or its subfolders, so nothing was written."; } },
+        { "two empty folders",
+          [] (Panel& p)
+          {
+              p.scratch.file ("A").createDirectory();
+              p.scratch.file ("B").createDirectory();
+              return std::vector<juce::File> { p.scratch.file ("A"), p.scratch.file ("B") };
+          },
+          [] (Panel&) { return juce::String ("No preset files found | There are no preset files (.xml) in the dropped folders or their subfolders, so nothing was written."); } },
+        { "a folder where every file failed",
+          [] (Panel& p)
+          {
+              p.scratch.write ("Bad/a.xml", "not a preset");
+              return std::vector<juce::File> { p.scratch.file ("Bad") };
+          },
+          [] (Panel& p)
+          {
+              return "Nothing converted | 0 presets written from 0 files into the folder \"" + p.converted().getChildFile ("Bad").getFullPathName()
+                     + "\".\n\n1 file not converted:\na.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file";
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Panel panel;
+        juce::StringArray paths;
+
+        for (auto& f : c.drop (panel))
+            paths.add (f.getFullPathName());
+
+        panel.converter->filesDropped (paths, 0, 0);
+        ASSERT_TRUE (panel.waitForTheEnd());
+        EXPECT_EQ (panel.boxes, juce::StringArray (c.expected (panel)));
+        EXPECT_FALSE (panel.scratch.file ("Documents").exists());
     }
 }
 

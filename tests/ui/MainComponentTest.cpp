@@ -1,4 +1,5 @@
 #include "MainComponent.h"
+#include "MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,26 @@ TEST (MainComponent, BackgroundCoversTheWholeAreaOpaquely)
         auto pixel = image.getPixelAt (x, y);
         EXPECT_EQ (pixel.getAlpha(), 255) << x << "," << y;
         EXPECT_LT (pixel.getBrightness(), 0.3f) << "a dark background";
+    }
+}
+
+TEST (MainWindow, EachCopyOpensAStepFromTheOneBefore)
+{
+    const juce::Rectangle<int> area (0, 0, 1920, 1080), centred (560, 273, 800, 533);
+    struct Case { const char* name; juce::Rectangle<int> area; int place; juce::Point<int> expected; };
+
+    // 1080 - 806 leaves room for 274 / 40 = 6 steps down; the seventh starts over.
+    for (auto& c : { Case { "the first copy", area, 0, { 560, 273 } },
+                     Case { "the second copy", area, 1, { 600, 313 } },
+                     Case { "the third copy", area, 2, { 640, 353 } },
+                     Case { "the last that fits", area, 6, { 800, 513 } },
+                     Case { "one past it starts over", area, 7, { 560, 273 } },
+                     Case { "then steps again", area, 8, { 600, 313 } },
+                     Case { "no room for a step", { 0, 0, 1360, 806 }, 3, { 560, 273 } },
+                     Case { "a window larger than its screen", { 0, 0, 640, 480 }, 2, { 560, 273 } } })
+    {
+        auto placed = MainWindow::placeForCopy (centred, c.place, c.area);
+        EXPECT_EQ (placed.getPosition(), c.expected) << c.name;
+        EXPECT_EQ (placed.getWidth(), 800) << c.name;
     }
 }

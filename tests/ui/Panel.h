@@ -22,6 +22,11 @@ struct Panel
         setEnvironment ("HOME", scratch.folder.getFullPathName().toRawUTF8());
         converter = std::make_unique<Converter>();
         converter->requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
+        converter->requestSummaryBox = [this] (const juce::String& t, const juce::String& m, const juce::String& all)
+        {
+            boxes.add (t + " | " + m);
+            wholeSummaries.add (all);
+        };
         converter->setBounds (0, 0, 510, 340);
     }
 
@@ -49,7 +54,7 @@ struct Panel
     ScratchFolder scratch;
     juce::String previousHome;
     std::unique_ptr<Converter> converter;
-    juce::StringArray boxes;
+    juce::StringArray boxes, wholeSummaries;
 };
 
 } // namespace zorta::test

@@ -167,6 +167,28 @@ wait_until 10 settled "$before"
 check $? "dragging with the mouse resizes the window from $before to ${FW}x${FH}, keeping the ratio"
 
 #------------------------------------------------------------------------------
+echo "== the keyboard from the start"
+# No click first: the button has the focus as the window opens, with a ring drawn.
+import -window "$wid" "$shots/focus-ring.png"
+measure
+# The ring: bluish pixels among the first few of the button's left edge (the white face
+# and the dark window around it have none).
+convert "$shots/focus-ring.png" -crop "6x1+$((205 * W / 510 - 1))+$((222 * W / 510))" txt:- > "$work/ring.txt" 2>/dev/null
+ring=$(awk -F'[(),]' 'NR > 1 && $5 + 0 > 150 && $3 + 0 < 120 { n++ } END { print n + 0 }' "$work/ring.txt")
+[ "$ring" -gt 0 ]
+check $? "the button draws a focus ring ($ring blue pixels at its left edge)"
+for key in Return space; do
+    xdotool windowactivate --sync "$wid" 2>/dev/null
+    xdotool key "$key"
+    wait_until 15 has_visible '^Choose an xml-file to convert...$'
+    check $? "$key on the button, with no click first, opens the dialog"
+    dialog=$(visible '^Choose an xml-file to convert...$')
+    [ -n "$dialog" ] && xdotool windowactivate --sync "$dialog" 2>/dev/null && xdotool key Escape
+    wait_until 10 no_visible '^Choose an xml-file to convert...$'
+    check $? "Escape cancels the dialog"
+done
+
+#------------------------------------------------------------------------------
 echo "== locate presets ... with the open dialog"
 click_locate
 wait_until 15 has_visible '^Choose an xml-file to convert...$'
@@ -358,6 +380,10 @@ first_wid=$wid; first_pid=$app_pid
 start_app
 [ "$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | wc -l)" -eq 2 ]
 check $? "a second start opens a second window"
+first_at=$(xdotool getwindowgeometry "$first_wid" | grep Position)
+second_at=$(xdotool getwindowgeometry "$wid" | grep Position)
+[ -n "$first_at" ] && [ "$first_at" != "$second_at" ]
+check $? "the second window opens beside the first, not over it ($first_at; $second_at)"
 for w in "$first_wid" "$wid"; do wmctrl -i -c "$w"; done
 await_exit "$first_pid"; s1=$status
 await_exit "$app_pid"; s2=$status

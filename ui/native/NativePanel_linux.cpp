@@ -7,6 +7,11 @@ bool NativePanel::takesEveryFileDrag()
     return true;
 }
 
+juce::File NativePanel::droppedFile (const juce::String& path)
+{
+    return juce::File (path);
+}
+
 void NativePanel::showInfoBox (const juce::String& title, const juce::String& message)
 {
     InfoBox::show (title, message);

@@ -1,8 +1,22 @@
 #include "../NativePanel.h"
 
+#include "system/native/WindowsPaths_windows.h"
+
 bool NativePanel::takesEveryFileDrag()
 {
     return false;
+}
+
+juce::File NativePanel::droppedFile (const juce::String& path)
+{
+    // The desktop gives full paths ("C:\..." or "\\server\..."); the literal form keeps
+    // every character of the last name.
+    bool full = (path.length() >= 3 && path[1] == ':' && path[2] == '\\') || path.startsWith ("\\\\");
+
+    if (! full)
+        return juce::File (path);
+
+    return juce::File (juce::String (zorta::WindowsPaths::extendedPath (path).c_str()));
 }
 
 void NativePanel::showInfoBox (const juce::String& title, const juce::String& message)

@@ -46,6 +46,10 @@ juce::Result findDocumentsFolder (juce::File& documents)
     if (home.isEmpty())
         return juce::Result::fail ("Your Documents folder could not be found: there is no home folder ($HOME is not set and the account names none)");
 
+    // A home folder is the user's to make: one that is not there means nowhere to write.
+    if (! juce::File (home).isDirectory())
+        return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" does not exist");
+
     // As the desktop reads it: XDG_DOCUMENTS_DIR="$HOME/Documents", when that folder exists.
     juce::StringArray lines;
     findConfigFolder (home).getChildFile ("user-dirs.dirs").readLines (lines);

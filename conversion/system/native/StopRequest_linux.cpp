@@ -1,7 +1,11 @@
 #include "system/StopRequest.h"
+#include "system/native/StopRequest_linux.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zorta::StopRequest
 {
@@ -13,12 +17,20 @@ namespace
 
     const int stopSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
+    // Written once on the first request: a wait on a stream that cannot be written wakes.
+    int wakeRead = -1, wakeWrite = -1;
+
     void onSignal (int number)
     {
         int none = 0;
 
         if (stopSignal.compare_exchange_strong (none, number))
+        {
+            auto savedErrno = errno;
+            [[maybe_unused]] auto written = ::write (wakeWrite, "", 1);
+            errno = savedErrno;
             return;
+        }
 
         // The second request: what the signal does without us, at once.
         struct sigaction action {};
@@ -31,6 +43,14 @@ namespace
 
 void install()
 {
+    int wake[2];
+
+    if (::pipe2 (wake, O_CLOEXEC | O_NONBLOCK) == 0)
+    {
+        wakeRead = wake[0];
+        wakeWrite = wake[1];
+    }
+
     struct sigaction action {};
     action.sa_handler = onSignal;
     ::sigemptyset (&action.sa_mask);
@@ -38,7 +58,8 @@ void install()
     for (auto number : stopSignals)
         ::sigaddset (&action.sa_mask, number);
 
-    // Calls in progress (a write to a slow pipe) carry on rather than fail.
+    // Calls in progress (a read, a sync) carry on rather than fail; what may wait on
+    // someone else (a stream's reader) waits on descriptor() as well.
     action.sa_flags = SA_RESTART;
 
     for (auto number : stopSignals)
@@ -57,6 +78,11 @@ void install()
 int received() noexcept
 {
     return stopSignal.load();
+}
+
+int descriptor() noexcept
+{
+    return wakeRead;
 }
 
 } // namespace zorta::StopRequest

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zorta
@@ -29,108 +30,129 @@ namespace
         return SystemError::fail ((unsigned long) error);
     }
 
-    /** Opens a folder deeper than PATH_MAX into fd, creating it and its missing parents
-        one name at a time from the root, as the system would walk the path: each step
-        costs the same however deep, where opening each missing parent by its path would
-        walk the whole path again for every one of them.
+    /** 0 when a folder or file may be made in the folder fd by the user who runs this,
+        else why not: a read-only mount, or no write or search permission.
     */
-    juce::Result openDeepFolder (const std::string& path, int& fd)
+    int whyNotWritable (int fd)
     {
-        fd = ::open ("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        std::string reached;
+        struct statvfs mount;
 
-        for (size_t begin = 1, end; fd >= 0 && begin < path.size(); begin = end + 1)
-        {
-            end = juce::jmin (path.find ('/', begin), path.size());
-            auto name = path.substr (begin, end - begin);
+        if (::fstatvfs (fd, &mount) == 0 && (mount.f_flag & ST_RDONLY) != 0)
+            return EROFS;
 
-            if (name.empty())
-                continue;
-
-            reached += "/" + name;
-            auto next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-            if (next < 0 && errno == ENOENT)
-            {
-                if (::mkdirat (fd, name.c_str(), 0777) != 0 && errno != EEXIST)
-                {
-                    auto error = errno;
-                    ::close (fd);
-                    fd = -1;
-                    return juce::Result::fail ("cannot create the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
-                }
-
-                next = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            }
-
-            if (next < 0)
-            {
-                auto error = errno;
-                struct stat info;
-                bool notAFolder = error == ENOTDIR && ::fstatat (fd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
-                ::close (fd);
-                fd = -1;
-
-                return juce::Result::fail (notAFolder ? "\"" + juce::String::fromUTF8 (reached.c_str()) + "\" is not a folder"
-                                                      : "cannot open the folder \"" + juce::String::fromUTF8 (reached.c_str()) + "\": " + systemError (error));
-            }
-
-            ::close (fd);
-            fd = next;
-        }
-
-        return fd >= 0 ? juce::Result::ok() : failure (errno);
+        return ::faccessat (fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
     }
 
-    /** Opens a folder into fd, creating it and its missing parents. */
-    juce::Result openFolder (const juce::File& folder, int& fd)
+    /** How a folder is opened: made where it is missing, or only asked about. */
+    struct Opening
     {
-        auto path = folder.getFullPathName();
-        auto* raw = path.toRawUTF8();
-        fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool create;
+        std::string firstMissing;   // when only asked: the first folder that would be made
+    };
+
+    /** Opens the child name of the folder parentFd (named path) into fd, following a
+        link as the system does, and never anything but that child: a link that leads to
+        no folder fails with the system's reason. A missing child is made, or, when only
+        asked, left at fd -1 where it could be made.
+    */
+    juce::Result openChild (int parentFd, const std::string& name, const std::string& path, int& fd, Opening& opening)
+    {
+        auto text = [] (const std::string& p) { return juce::String::fromUTF8 (p.data(), (int) p.size()); };
+        fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat info;
+
+        // A missing entry, not a link that leads nowhere (which the system refuses too).
+        if (fd < 0 && errno == ENOENT && ::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            auto error = opening.create ? (::mkdirat (parentFd, name.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno)
+                                        : whyNotWritable (parentFd);
+
+            if (error != 0)
+                return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (error));
+
+            if (! opening.create)
+            {
+                opening.firstMissing = path;
+                return juce::Result::ok();
+            }
+
+            fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
 
         if (fd >= 0)
             return juce::Result::ok();
 
-        if (path.getNumBytesAsUTF8() >= PATH_MAX)
-            return openDeepFolder (raw, fd);
+        auto error = errno;
+        bool notAFolder = error == ENOTDIR && ::fstatat (parentFd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
+
+        return juce::Result::fail (notAFolder ? "\"" + text (path) + "\" is not a folder"
+                                              : "cannot open the folder \"" + text (path) + "\": " + systemError (error));
+    }
+
+    /** Opens a folder deeper than PATH_MAX into fd one name at a time from the root, as
+        the system would walk the path, making the missing ones: each step costs the
+        same however deep, where opening each missing parent by its path would walk the
+        whole path again for every one of them.
+    */
+    juce::Result openDeepFolder (const std::string& path, int& fd, Opening& opening)
+    {
+        fd = ::open ("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (fd < 0)
+            return failure (errno);
+
+        for (size_t begin = 1, end; begin < path.size(); begin = end + 1)
+        {
+            end = juce::jmin (path.find ('/', begin), path.size());
+
+            if (end == begin)
+                continue;
+
+            int next = -1;
+            auto opened = openChild (fd, path.substr (begin, end - begin), path.substr (0, end), next, opening);
+            ::close (fd);
+            fd = next;
+
+            if (opened.failed() || fd < 0)
+                return opened;
+        }
+
+        return juce::Result::ok();
+    }
+
+    /** Opens a folder into fd, making it and its missing parents; when only asked, fd
+        is -1 for a folder that would be made. The folder opened is the folder named:
+        a path that leads elsewhere fails, never falling back to a folder above it.
+    */
+    juce::Result openFolder (const juce::File& folder, int& fd, Opening& opening)
+    {
+        auto path = folder.getFullPathName();
+        std::string raw (path.toRawUTF8());
+        fd = DeepPath (raw.c_str()).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (fd >= 0)
+            return juce::Result::ok();
+
+        if (raw.size() >= PATH_MAX)
+            return openDeepFolder (raw, fd, opening);
 
         auto error = errno;
         auto parent = folder.getParentDirectory();
 
-        if (error == ENOENT && parent != folder)
-        {
-            int parentFd = -1;
-            auto opened = openFolder (parent, parentFd);
+        // Only a missing name, or one behind something that is not a folder, is looked
+        // at from its parent: that tells which part of the path is wrong.
+        if (parent == folder || (error != ENOENT && error != ENOTDIR))
+            return juce::Result::fail ("cannot open the folder \"" + path + "\": " + systemError (error));
 
-            if (opened.failed())
-                return opened;
+        int parentFd = -1;
+        auto opened = openFolder (parent, parentFd, opening);
 
-            ::close (parentFd);
+        if (opened.failed() || parentFd < 0)
+            return opened;
 
-            if (DeepPath (raw).mkdir (0777) != 0 && errno != EEXIST)
-                return juce::Result::fail ("cannot create the folder \"" + path + "\": " + systemError (errno));
-
-            fd = DeepPath (raw).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-            if (fd >= 0)
-                return juce::Result::ok();
-
-            error = errno;
-        }
-
-        if (error == ENOTDIR || error == EEXIST)
-        {
-            struct stat info;
-
-            if (DeepPath (raw).stat (info) == 0 && ! S_ISDIR (info.st_mode))
-                return juce::Result::fail ("\"" + path + "\" is not a folder");
-
-            if (parent != folder)
-                return openFolder (parent, fd);
-        }
-
-        return juce::Result::fail ("cannot open the folder \"" + path + "\": " + systemError (error));
+        opened = openChild (parentFd, folder.getFileName().toStdString(), raw, fd, opening);
+        ::close (parentFd);
+        return opened;
     }
 
     juce::Result writeAll (int fd, const void* data, size_t numBytes)
@@ -164,6 +186,7 @@ namespace
 
         return juce::Result::fail ("cannot remove \"" + juce::String::fromUTF8 (name) + "\": " + systemError (errno));
     }
+
     /** True while name in the folder is the file open as fd. */
     bool isEntryOf (int folderFd, const char* name, int fd)
     {
@@ -218,12 +241,30 @@ size_t PresetFolder::maxOpenAtOnce (size_t upTo)
 juce::Result PresetFolder::open()
 {
     int fd = -1;
-    auto opened = openFolder (folder, fd);
+    Opening opening { true, {} };
+    auto opened = openFolder (folder, fd, opening);
 
     if (opened.wasOk())
         native->folderFd = fd;
 
     return opened;
+}
+
+juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMissing)
+{
+    int fd = -1;
+    Opening opening { false, {} };
+    auto opened = openFolder (folder, fd, opening);
+    firstMissing = opening.firstMissing.empty() ? juce::File()
+                                                : juce::File (juce::String::fromUTF8 (opening.firstMissing.data(), (int) opening.firstMissing.size()));
+
+    if (opened.failed() || fd < 0)
+        return opened;
+
+    // The lock is the first file made in it.
+    auto error = whyNotWritable (fd);
+    ::close (fd);
+    return error == 0 ? juce::Result::ok() : failure (error);
 }
 
 juce::Result PresetFolder::lock (const std::function<juce::String()>& nextLockName)
@@ -300,9 +341,14 @@ juce::Result PresetFolder::listNames (const std::string& prefix, std::vector<std
 juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
     int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    auto openError = fd < 0 ? errno : 0;
 
-    if (fd < 0 && errno != ENOENT)
-        return juce::Result::fail ("cannot open the lock file \"" + lockName + "\": " + systemError (errno));
+    // A writer makes its lock as a new file, never as a link: a link under a lock's name
+    // is held by no one, and removing it touches only the link.
+    bool lockIsLink = openError == ELOOP;
+
+    if (fd < 0 && openError != ENOENT && ! lockIsLink)
+        return juce::Result::fail ("cannot open the lock file \"" + lockName + "\": " + systemError (openError));
 
     // A writer holds its lock while it lives; one that can be taken belonged to a
     // writer that is gone. A temporary without any lock file is a leftover too:
@@ -321,15 +367,13 @@ juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, con
         if (auto r = removeName (native->folderFd, name.c_str()); r.failed() && removed.wasOk())
             removed = r;
 
-    if (fd >= 0)
-    {
-        // The lock goes last, and only when every temporary went: the next writer then
-        // tries again.
-        if (removed.wasOk())
-            removed = removeName (native->folderFd, lockName.toRawUTF8());
+    // The lock goes last, and only when every temporary went: the next writer then
+    // tries again.
+    if ((fd >= 0 || lockIsLink) && removed.wasOk())
+        removed = removeName (native->folderFd, lockName.toRawUTF8());
 
+    if (fd >= 0)
         ::close (fd);
-    }
 
     return removed;
 }

@@ -59,32 +59,53 @@ size_t PresetFolder::maxOpenAtOnce (size_t upTo)
     return upTo;
 }
 
+namespace
+{
+    /** The missing folders of the path, innermost first, each looked at through the path
+        form that is taken literally; a failure where they cannot all be made.
+    */
+    juce::Result findMissing (const juce::File& folder, juce::Array<juce::File>& missing)
+    {
+        auto existing = folder;
+        auto found = WindowsPaths::attributesOf (existing.getFullPathName());
+
+        for (; ! found.exists && existing.getParentDirectory() != existing; found = WindowsPaths::attributesOf (existing.getFullPathName()))
+        {
+            missing.add (existing);
+            existing = existing.getParentDirectory();
+        }
+
+        if (! found.exists)
+            return juce::Result::fail ("cannot create the folder \"" + folder.getFullPathName() + "\": " + found.reached.getErrorMessage());
+
+        if (! found.isFolder)
+            return juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder");
+
+        // Everywhere else Windows drops the dots and spaces that end a name: a folder made with
+        // them could not be opened by its name. Refused before anything is made.
+        for (auto& f : missing)
+            if (f.getFileName().endsWithChar ('.') || f.getFileName().endsWithChar (' '))
+                return juce::Result::fail ("cannot create the folder \"" + f.getFullPathName()
+                                             + "\": Windows does not keep the dots or spaces at the end of a name");
+
+        return juce::Result::ok();
+    }
+}
+
+juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMissing)
+{
+    juce::Array<juce::File> missing;
+    auto found = findMissing (folder, missing);
+    firstMissing = missing.isEmpty() ? juce::File() : missing.getLast();
+    return found;
+}
+
 juce::Result PresetFolder::open()
 {
-    // The missing folders of the path, innermost first, each looked at through the path
-    // form that is taken literally.
     juce::Array<juce::File> missing;
-    auto existing = folder;
-    auto found = WindowsPaths::attributesOf (existing.getFullPathName());
 
-    for (; ! found.exists && existing.getParentDirectory() != existing; found = WindowsPaths::attributesOf (existing.getFullPathName()))
-    {
-        missing.add (existing);
-        existing = existing.getParentDirectory();
-    }
-
-    if (! found.exists)
-        return juce::Result::fail ("cannot create the folder \"" + folder.getFullPathName() + "\": " + found.reached.getErrorMessage());
-
-    if (! found.isFolder)
-        return juce::Result::fail ("\"" + existing.getFullPathName() + "\" is not a folder");
-
-    // Everywhere else Windows drops the dots and spaces that end a name: a folder made with
-    // them could not be opened by its name. Refused before anything is made.
-    for (auto& f : missing)
-        if (f.getFileName().endsWithChar ('.') || f.getFileName().endsWithChar (' '))
-            return juce::Result::fail ("cannot create the folder \"" + f.getFullPathName()
-                                         + "\": Windows does not keep the dots or spaces at the end of a name");
+    if (auto found = findMissing (folder, missing); found.failed())
+        return found;
 
     // Each made in turn, so that the message names the one that could not be.
     for (int i = missing.size(); --i >= 0;)

@@ -20,6 +20,7 @@ namespace
         juce::String title, message;
         ConversionRun::Options options;
         options.dryRun = true;
+        options.outputFolder = file.getSiblingFile ("out");     // asked about, never made
         return convertFile (file, title, message, options);
     }
 }

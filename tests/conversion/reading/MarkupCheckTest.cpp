@@ -140,6 +140,7 @@ TEST (HostileInput, LimitsFarBeyondAnyPresetAreRefusedWithTheirReason)
         juce::String title, message;
         ConversionRun::Options dryRun;
         dryRun.dryRun = true;
+        dryRun.outputFolder = scratch.file ("out");     // asked about, never made
         EXPECT_EQ (convertFile (scratch.write ("limits.xml", c.text), title, message, dryRun), c.expectedMessage.isEmpty());
         EXPECT_EQ (message, c.expectedMessage);
         EXPECT_EQ (title, c.expectedMessage.isEmpty() ? "" : "Invalid file");

@@ -82,6 +82,17 @@ TEST (PresetFiles, DocumentsFolderFollowsHomeAndDesktopSettings)
         EXPECT_EQ (documents, home.getChildFile (c.expected)) << c.name;
     }
 
+    // A $HOME that is not there is not the account's either: nothing is found, and
+    // nothing is made on the way.
+    {
+        auto gone = scratch.file ("gone");
+        juce::File documents;
+        auto found = findDocumentsWithHome (gone.getFullPathName().toRawUTF8(), documents);
+        EXPECT_EQ (found.getErrorMessage(), "Your Documents folder could not be found: the home folder \""
+                                              + gone.getFullPathName() + "\" does not exist");
+        EXPECT_FALSE (gone.exists());
+    }
+
     // Never a folder in the working folder: a relative or empty $HOME gives the account's.
     for (auto* unusable : { "relative/home", "" })
     {

@@ -35,6 +35,10 @@ TEST (WriteSafety, PlantedLinksWriteNothingOutsideTheFolder)
     EXPECT_FALSE (out.getChildFile ("Hall.xml").isSymbolicLink());
     EXPECT_FALSE (out.getChildFile ("Room.xml").isSymbolicLink());
     EXPECT_TRUE (out.getChildFile ("Hall.xml").loadFileAsString().contains ("DryWet"));
+    // A link under a lock's name is held by no one: it and its temporaries go as links.
+    EXPECT_FALSE (out.getChildFile (".zorta-convert-1-2.lock").isSymbolicLink());
+    EXPECT_FALSE (out.getChildFile (".zorta-convert-1-2-0.tmp").isSymbolicLink());
+    EXPECT_TRUE (victim.existsAsFile());
 }
 
 // A writer that was killed leaves temporaries; the next writer into the folder removes

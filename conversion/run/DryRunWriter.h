@@ -1,0 +1,83 @@
+#pragma once
+
+#include "system/FileIdentity.h"
+#include "writing/PresetFolderWriter.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorta
+{
+
+/** Tells what PresetFolderWriter would make of the presets of a dry run, writing and
+    creating nothing: the same outcomes, with the same messages, at the same points.
+
+    It asks the file system as the writer's calls would (folders that cannot be opened
+    or made, folders the user may not write into, folders in the way of a preset, inputs
+    at a preset's name), and keeps what the run itself would have made by then: the
+    folders, made as their first preset is written, and the presets, in place once
+    their batch is committed, in batches of the writer's size and order.
+*/
+class DryRunWriter
+{
+public:
+    DryRunWriter();
+
+    /** Called for every preset added, in the order added, once its batch is committed. */
+    std::function<void (const PresetFolderWriter::Outcome&)> onOutcome;
+
+    /** As PresetFolderWriter's: tells the files that no preset may replace, asked with
+        the identity of the output folder (unknown for one the run would make), the
+        preset's file name and the identity of the entry there.
+    */
+    std::function<bool (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)> isProtected;
+
+    /** Takes folder/fileName as the writer's add would. */
+    void add (const juce::File& folder, const juce::String& fileName, int owner);
+
+    /** Commits what is left and reports it. */
+    void finish();
+
+private:
+    /** What is at a path, as far as the run knows: a folder of the file system, or
+        what the run would have made there by now.
+    */
+    enum class Known { folder, madeFolder, madeFile };
+
+    struct Folder
+    {
+        juce::uint64 lastUse = 0;
+        size_t inBatch = 0;
+    };
+
+    struct Queued
+    {
+        juce::File folder;
+        juce::String fileName;
+        juce::Result result;
+        int owner;
+    };
+
+    void useFolder (const std::string& key);
+    juce::Result open (const juce::File& folder);
+    juce::Result moveOutcome (const juce::File& target);
+    void commit();
+
+    // Keyed by full path, compared byte by byte: paths deep in a library share long
+    // beginnings.
+    const size_t maxOpen;
+    std::map<std::string, Folder> folders;          // open in the writer: for its early commits
+    std::map<std::string, juce::Result> opened;     // what opening each folder gave
+    std::map<std::string, Known> known;
+    std::vector<Queued> batch;
+    juce::uint64 uses = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (DryRunWriter)
+};
+
+} // namespace zorta

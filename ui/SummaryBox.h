@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SummaryView.h"
+
+namespace zorta
+{
+
+/** The box that sums up a folder's conversion: the alert window of the other boxes,
+    with a SummaryView in place of its message and buttons. Like the information boxes,
+    it leaves the window usable; OK closes it.
+*/
+class SummaryBox  : public juce::AlertWindow
+{
+public:
+    SummaryBox (const juce::String& title, const juce::String& firstView, const juce::String& everything);
+    ~SummaryBox() override;
+
+    /** Shows a new box. */
+    static void show (const juce::String& title, const juce::String& firstView, const juce::String& everything);
+
+private:
+    SummaryView view;
+
+    JUCE_DECLARE_NON_COPYABLE (SummaryBox)
+};
+
+} // namespace zorta
