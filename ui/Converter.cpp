@@ -52,6 +52,17 @@ Converter::Converter()
     setUpLabel (*this, locateLabel, Texts::locate, italic (22.0f));
     setUpLabel (*this, versionLabel, juce::String (ZORTA_PRODUCT_NAME) + " " + ZORTA_VERSION + " ",
                 juce::Font (16.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
+
+    // The open dialogs of the systems pick files or folders, never both: a folder, as
+    // it would be dropped, is chosen with a button of its own, below the first. It
+    // gives its place to the progress while a run goes.
+    addAndMakeVisible (locateFolderButton);
+    locateFolderButton.setButtonText (Texts::locateFolderButton);
+    locateFolderButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffffffff));
+    locateFolderButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff000000));
+    locateFolderButton.onClick = [this] { browseForFolder(); };
+    locateFolderButton.setLookAndFeel (&look);
+    locateFolderButton.setWantsKeyboardFocus (true);
 }
 
 Converter::~Converter()
@@ -138,6 +149,7 @@ void Converter::resized()
     dropLabel.setBounds (scale.inDoublePrecision (51.0), scale (50.0f), scale.inDoublePrecision (408.0), scale (24.0f));
     locateLabel.setBounds (0, scale (170.0f), scale.inDoublePrecision (510.0), scale (24.0f));
     versionLabel.setBounds (0, scale.inDoublePrecision (296.0), scale.inDoublePrecision (510.0), scale (24.0f));
+    locateFolderButton.setBounds (scale.inDoublePrecision (205.0), scale (244.0f), scale (100.0f), scale (20.0f));
 }
 
 } // namespace zorta

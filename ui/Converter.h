@@ -49,6 +49,16 @@ public:
     /** Gives the button the keyboard focus, as the window opens. */
     void focusLocateButton();
 
+    /** Opens the dialog that chooses a folder; the chosen folder is converted as a
+        dropped folder is, once the dialog closes.
+    */
+    void browseForFolder();
+
+    /** What the folder dialog's completion does with its result (an empty File when
+        cancelled).
+    */
+    void convertChosenFolder (const juce::File& folder);
+
     /** The open dialog's completion handler. */
     void fileChosen (const juce::FileChooser& fileChooser);
 
@@ -126,6 +136,7 @@ private:
     FocusRingLook look;
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
+    juce::TextButton locateFolderButton;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<LibraryConversion> conversion;
     Request current;

@@ -58,13 +58,33 @@ void Converter::browseForFile()
                           [this] (const juce::FileChooser& fc) { fileChosen (fc); });
 }
 
+void Converter::browseForFolder()
+{
+    chooser = std::make_unique<juce::FileChooser> (Texts::folderChooserTitle,
+                                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                   juce::String(), true, false, nullptr);
+
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [this] (const juce::FileChooser& fc) { convertChosenFolder (fc.getResult()); });
+}
+
+void Converter::convertChosenFolder (const juce::File& folder)
+{
+    // Cancelled (an empty File) or gone meanwhile: nothing to do.
+    if (folder != juce::File() && ConversionRun::isFolder (folder))
+        convertAndReport ({ folder }, true);
+}
+
 bool Converter::keyPressed (const juce::KeyPress& key)
 {
-    // The framework's buttons take Return only; the button passes Space on to the panel.
-    if (key == juce::KeyPress::spaceKey && locateButton.hasKeyboardFocus (false) && locateButton.isEnabled())
+    // The framework's buttons take Return only; a button passes Space on to the panel.
+    for (auto* button : { &locateButton, &locateFolderButton })
     {
-        locateButton.triggerClick();
-        return true;
+        if (key == juce::KeyPress::spaceKey && button->hasKeyboardFocus (false) && button->isEnabled())
+        {
+            button->triggerClick();
+            return true;
+        }
     }
 
     return false;
@@ -121,6 +141,7 @@ void Converter::start (const Request& request)
     current = request;
     conversion = std::make_unique<LibraryConversion> (request.files, outputFolder);
     conversion->start();
+    locateFolderButton.setVisible (false);
 
     if (! request.isLibrary && showBusy != nullptr)
         showBusy (true);
@@ -155,6 +176,7 @@ void Converter::finish()
     stopTimer();
     conversion->waitUntilDone();
     auto ended = std::move (conversion);
+    locateFolderButton.setVisible (true);
 
     repaint (getProgressArea());
     NativePanel::paintPendingNow (*this);

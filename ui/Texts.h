@@ -10,9 +10,11 @@ namespace Texts
     constexpr const char* dropHere    = "Drop your xml-file here";
     constexpr const char* locate      = "or locate your xml-file with the file manager";
     constexpr const char* locateButton = "locate presets ...";
+    constexpr const char* locateFolderButton = "locate a folder ...";
 
     // The open dialog.
     constexpr const char* chooserTitle = "Choose an xml-file to convert...";
+    constexpr const char* folderChooserTitle = "Choose a folder of presets to convert...";
 
     // The boxes.
     constexpr const char* acceptedTitle   = "File accepted";

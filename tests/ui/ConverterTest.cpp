@@ -118,7 +118,7 @@ TEST (ConverterLayout, BoxesScaleWithTheWidth)
 TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 {
     Converter converter;
-    ASSERT_EQ (converter.getNumChildComponents(), 5);
+    ASSERT_EQ (converter.getNumChildComponents(), 6);
 
     const struct { Child child; const char* text; float height; bool italic; } labels[] = {
         { title,   "Convert your Velmont Reverb presets to Velmont Reverb II format", 22.0f, false },

@@ -266,6 +266,37 @@ TEST (LibraryDrop, TheWholeSummaryNamesEveryFailure)
 
 // A drop with nothing to convert says so and makes no folder; one where everything
 // failed says that in its title.
+// A folder chosen with the second button converts as the same folder dropped: the same
+// summary and presets; the button gives its place to the progress while the run goes.
+TEST (LibraryDrop, AChosenFolderConvertsAsTheSameFolderDropped)
+{
+    Panel panel;
+    panel.scratch.write ("Chosen/Halls/bank.xml", bank (program ("Hall", "") + program ("Room", "")));
+    panel.scratch.write ("Chosen/notes.xml", "not a preset");
+    auto folder = panel.scratch.file ("Chosen");
+    auto* folderButton = dynamic_cast<juce::TextButton*> (panel.converter->getChildComponent (5));
+    ASSERT_NE (folderButton, nullptr);
+    EXPECT_EQ (folderButton->getButtonText(), "locate a folder ...");
+
+    panel.converter->convertChosenFolder (folder);
+    EXPECT_TRUE (panel.converter->isConverting());
+    EXPECT_FALSE (folderButton->isVisible());
+    ASSERT_TRUE (panel.waitForTheEnd());
+    EXPECT_TRUE (folderButton->isVisible());
+
+    panel.drop ({ folder });
+    ASSERT_TRUE (panel.waitForTheEnd());
+
+    ASSERT_EQ (panel.boxes.size(), 2) << panel.boxes.joinIntoString ("\n");
+    EXPECT_TRUE (panel.boxes[0].startsWith ("Folder converted | 2 presets written from 1 file")) << panel.boxes[0];
+    EXPECT_EQ (panel.boxes[0], panel.boxes[1]);
+    EXPECT_EQ (fileNamesIn (panel.converted().getChildFile ("Chosen/Halls")), juce::StringArray ({ "Hall.xml", "Room.xml" }));
+
+    // Cancelled: nothing starts.
+    panel.converter->convertChosenFolder (juce::File());
+    EXPECT_FALSE (panel.converter->isConverting());
+}
+
 TEST (LibraryDrop, ADropThatConvertsNothingSaysSo)
 {
     struct Case

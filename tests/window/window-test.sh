@@ -116,11 +116,11 @@ return_until_gone()   # return_until_gone DIALOG
     return 1
 }
 
-# Picks a file in zenity's open dialog, once it is shown.
-choose_in_dialog()   # choose_in_dialog PATH
+# Picks a file (or a folder) in zenity's open dialog, once it is shown.
+choose_in_dialog()   # choose_in_dialog PATH [DIALOG_TITLE_PATTERN]
 {
     local dialog
-    dialog=$(visible '^Choose an xml-file to convert...$')
+    dialog=$(visible "${2:-^Choose an xml-file to convert...\$}")
     [ -n "$dialog" ] || return 1
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     xdotool key ctrl+l
@@ -204,6 +204,23 @@ answer_box "File accepted" Return
 check $? "OK closes the box"
 cmp -s "$fixtures/Hall-converted.xml" "$converted/Hall.xml"
 check $? "Hall.xml holds exactly the converted text"
+
+#------------------------------------------------------------------------------
+echo "== locate a folder ... with the folder dialog"
+mkdir -p "$work/Chosen"; cp "$work/hall.xml" "$work/Chosen/hall.xml"
+click_locate 254
+wait_until 15 has_visible '^Choose a folder of presets to convert...$'
+check $? "the second button opens the dialog \"Choose a folder of presets to convert...\""
+import -window root "$shots/folder-dialog.png"
+choose_in_dialog "$work/Chosen/" '^Choose a folder of presets to convert...$'
+wait_until 30 has_visible '^Folder converted$'
+check $? "the chosen folder is summed up in a \"Folder converted\" box"
+cmp -s "$fixtures/Hall-converted.xml" "$converted/Chosen/Hall.xml"
+check $? "the chosen folder's preset is converted into a folder of its name, as a dropped folder's"
+import -window root "$shots/folder-chosen.png"
+answer_box "Folder converted" Return
+check $? "OK closes the summary of the chosen folder"
+rm -rf "$converted/Chosen"
 
 #------------------------------------------------------------------------------
 echo "== drag and drop"
