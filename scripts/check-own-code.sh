@@ -24,6 +24,7 @@ template_lines=(
     "Copyright: 2026 Kavrel"
     "Copyright: 2015-2023, Raw Material Software Ltd"
     "Copyright: 2015-2022, Raw Material Software Ltd"
+    "Copyright: 1991-2005 Unicode, Inc."
     " This program is free software: you can redistribute it and/or modify it under the"
     " terms of the GNU General Public License as published by the Free Software"
     " PARTICULAR PURPOSE. See the GNU General Public License for more details."

@@ -7,6 +7,8 @@ source "$(dirname "$0")/apt-helpers.sh"
 packages=(
     # build
     build-essential cmake pkg-config juce-modules-source libgtest-dev libbenchmark-dev
+    # the table of letters in tag names is generated from its UnicodeData.txt
+    unicode-data
     # the exhaustive check of the rounded math functions
     libmpfr-dev
     # the check of the shell scripts

@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/apt-helpers.sh"
 
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-          wine wine64 icoutils dpkg-dev "${x_test_packages[@]}")
+          wine wine64 icoutils dpkg-dev unicode-data "${x_test_packages[@]}")
 
 mapfile -t missing < <(missing_packages "${packages[@]}")
 

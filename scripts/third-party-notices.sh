@@ -14,6 +14,7 @@ components=(
     "libjpeg-turbo, linked statically (cross-built from Debian's source package libjpeg-turbo)|libjpeg62-turbo"
     "zlib, linked statically|libz-mingw-w64-dev"
     "MinGW-w64 runtime and winpthreads, linked statically|mingw-w64-x86-64-dev"
+    "Unicode Character Database, the table of letters and digits in tag names generated from it|unicode-data"
     "GCC runtime libraries libgcc and libstdc++ (GPL-3 with the GCC Runtime Library Exception), linked statically|gcc-mingw-w64-base"
 )
 

@@ -1,5 +1,7 @@
 #include "presets/PresetFileName.h"
 
+#include "system/FileNameOrder.h"
+
 #include <cstring>
 #include <map>
 
@@ -101,17 +103,26 @@ juce::String presetFolderName (const juce::String& folderName)
 
 juce::StringArray presetFolderNames (const juce::StringArray& folderNames)
 {
+    // Compared as the file system compares names: on Windows "Halls_" and "HALLS_" are
+    // one folder. Of unchanged names that are one there (possible only where the source
+    // folder tells letter case apart), the first in code order keeps it.
     juce::StringArray names;
-    std::map<juce::String, int> uses;
+    std::map<juce::String, int, FileNameOrder> uses;
+    std::map<juce::String, juce::String, FileNameOrder> keeper;
 
     for (auto& folderName : folderNames)
     {
-        names.add (presetFolderName (folderName));
-        ++uses[names[names.size() - 1]];
+        auto name = presetFolderName (folderName);
+        names.add (name);
+        ++uses[name];
+
+        if (name == folderName)
+            if (auto [kept, added] = keeper.emplace (name, name); ! added && name.compare (kept->second) < 0)
+                kept->second = name;
     }
 
     for (int i = 0; i < names.size(); ++i)
-        if (names[i] != folderNames[i] && uses[names[i]] > 1)
+        if (names[i] != folderNames[i] ? uses[names[i]] > 1 : keeper[names[i]] != names[i])
             names.set (i, {});
 
     return names;

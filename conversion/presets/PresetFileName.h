@@ -32,8 +32,10 @@ juce::String presetFileName (const juce::String& programName);
 juce::String presetFolderName (const juce::String& folderName);
 
 /** The presetFolderName of each of the subfolders of one folder, in the same order,
-    or "" for one whose name had to change and then equals another's: its presets
-    cannot go anywhere without mixing with another folder's.
+    or "" for one whose name had to change and then equals another's as the file system
+    compares names (on Windows ignoring letter case: "Halls." and "HALLS_"): its presets
+    cannot go anywhere without mixing with another folder's. Of unchanged names that
+    the system takes for one, all but the first in code order get "".
 */
 juce::StringArray presetFolderNames (const juce::StringArray& folderNames);
 

@@ -1,5 +1,6 @@
 #include "reading/MarkupCheck.h"
 #include "reading/ScopedUnicodeCharacterClasses.h"
+#include "reading/TagNameCharacters.h"
 
 #include "reading/SourceNumber.h"
 
@@ -64,9 +65,10 @@ namespace
         return true;
     }
 
-    /** The parser's test for a character of a tag or attribute name. Beyond the basic
-        plane, Windows tests only the character's low 16 bits (U+20000 as U+0000): no
-        such character counts, so that no name reads differently there.
+    /** A character of a tag or attribute name. Beyond ASCII the project's own table
+        decides, so that every system accepts the same names; the parser tells them with
+        the system's C library, so a character that library would not read as a letter
+        is refused too, never read differently from the parser.
     */
     bool isNameChar (juce::juce_wchar c)
     {
@@ -74,7 +76,7 @@ namespace
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
                      || c == '_' || c == '-' || c == ':' || c == '.';
 
-        return c >= 160 && c <= 0xffff && juce::CharacterFunctions::isLetterOrDigit (c);
+        return isTagNameLetterOrDigit (c) && juce::CharacterFunctions::isLetterOrDigit (c);
     }
 }
 

@@ -7,7 +7,8 @@ namespace zorta
 
 /** While it lives, this thread tells letters with Unicode character classes, as the
     parser does on Windows (on Linux the "C" locale knows only ASCII letters), so that
-    names such as "général" are read the same on every system. Nothing else changes:
+    the parser reads as letters those the check's own table accepts in names (such as
+    "général") on every system. Nothing else changes:
     not how numbers are read or written, nor the letter case of later tag lookups.
     One implementation per system (native/ScopedUnicodeCharacterClasses_*.cpp).
 */

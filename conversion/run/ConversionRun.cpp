@@ -539,7 +539,10 @@ void ConversionRun::write (size_t index, const juce::File& outputFolder, Convert
     {
         return isInput (folder, name, entry);
     };
-    auto noted = [this] (const PresetFolderWriter::Outcome& o) { noteOutcome ((size_t) o.owner, o.preset, o.result); };
+    auto noted = [this] (const PresetFolderWriter::Outcome& o)
+    {
+        noteOutcome ((size_t) o.owner, o.preset, o.result, o.spelledOtherwise);
+    };
 
     if (options.dryRun)
     {
@@ -580,16 +583,20 @@ bool ConversionRun::stopRequested()
     return stopped;
 }
 
-void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result)
+void ConversionRun::noteOutcome (size_t index, const juce::File& preset, const juce::Result& result, bool spelledOtherwise)
 {
     auto& file = *pending[index];
 
     if (file.outstanding > 0)
         --file.outstanding;
 
+    // A preset that replaced one of this run's spelled otherwise (where the system takes
+    // names equal but for letter case for one) is listed once, as its file is spelled.
+    bool firstListing = result.wasOk() && listedPresets.insert (preset.getFullPathName()).second;
+
     if (result.failed())
         file.failures.push_back ({ preset.getFileName(), result.getErrorMessage() });
-    else if (onPresetWritten != nullptr)
+    else if (onPresetWritten != nullptr && (firstListing || ! spelledOtherwise))
         onPresetWritten (preset);
 
     if (file.allAdded && file.outstanding == 0)

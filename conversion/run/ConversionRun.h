@@ -77,7 +77,11 @@ public:
         FailureHeading heading;     // the heading it is shown under
     };
 
-    /** Called for every preset once it is durably written, in program order, then file order. */
+    /** Called for every preset once it is durably written, in program order, then file
+        order, with its path as the system spells it. Where the system takes names equal
+        but for letter case for one (Windows), a preset that replaced one of the run's
+        so spelled is not given again.
+    */
     std::function<void (const juce::File& preset)> onPresetWritten;
 
     /** Called once per input when its fate is known (which may be after later files
@@ -178,7 +182,7 @@ private:
     void convert (size_t index);
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
-    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&);
+    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&, bool spelledOtherwise);
     void finishFile (size_t index);
 
     const Options options;
@@ -187,6 +191,7 @@ private:
     std::vector<std::unique_ptr<PendingFile>> pending;
     std::unique_ptr<PresetFolderWriter> writer;
     std::unique_ptr<DryRunWriter> dryRunWriter;
+    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
     size_t numFilesConverted = 0;

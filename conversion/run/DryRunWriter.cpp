@@ -129,12 +129,26 @@ void DryRunWriter::commit()
     for (auto& q : batch)
     {
         auto target = childFileOf (q.folder, q.fileName);
+        const auto asked = target.getFullPathName();
+        bool spelledOtherwise = false;
+
+        // Named as the writer would name it: as the run first spelled a name that the
+        // system takes for the same (on Windows, equal but for letter case).
+        if (auto spelled = madeSpellings.find (asked); q.result.wasOk() && spelled != madeSpellings.end())
+        {
+            spelledOtherwise = spelled->second != asked;
+            target = juce::File (spelled->second);
+        }
+
         auto result = q.result.wasOk() ? moveOutcome (target) : q.result;
 
         if (result.wasOk())
+        {
             known[target.getFullPathName().toStdString()] = Known::madeFile;
+            madeSpellings.emplace (asked, asked);
+        }
 
-        done.push_back ({ target, result, q.owner });
+        done.push_back ({ target, result, q.owner, spelledOtherwise });
 
         if (auto folder = folders.find (q.folder.getFullPathName().toStdString()); folder != folders.end())
             folder->second.inBatch = 0;

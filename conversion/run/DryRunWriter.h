@@ -1,6 +1,7 @@
 #pragma once
 
 #include "system/FileIdentity.h"
+#include "system/FileNameOrder.h"
 #include "writing/PresetFolderWriter.h"
 
 #include <juce_core/juce_core.h>
@@ -74,6 +75,7 @@ private:
     std::map<std::string, Folder> folders;          // open in the writer: for its early commits
     std::map<std::string, juce::Result> opened;     // what opening each folder gave
     std::map<std::string, Known> known;
+    std::map<juce::String, juce::String, FileNameOrder> madeSpellings;   // each file made, as first spelled
     std::vector<Queued> batch;
     juce::uint64 uses = 0;
 

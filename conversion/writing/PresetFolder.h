@@ -89,6 +89,13 @@ public:
     */
     juce::Result moveOver (const juce::String& temporary, const juce::String& target);
 
+    /** The name of the folder's existing entry that name reaches, as the system spells
+        it: on Windows, where names equal but for letter case are one, it may be
+        "Hall.xml" for "HALL.xml" (known from one listing of the folder, kept up to date
+        with the moves made here). name itself when nothing is there.
+    */
+    juce::String existingName (const juce::String& name);
+
     /** Removes a file of the folder; ok when it is not there. A failure names the file. */
     juce::Result remove (const juce::String& name);
 

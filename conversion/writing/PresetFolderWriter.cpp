@@ -22,6 +22,7 @@ struct PresetFolderWriter::Written
     juce::String temporaryName, fileName;
     juce::Result result;
     int owner;
+    bool spelledOtherwise = false;
 };
 
 //==============================================================================
@@ -213,6 +214,15 @@ void PresetFolderWriter::commitBatch()
         w.result = temporaries[next++].result;
         auto& folder = w.folder->folder;
 
+        // Moved over the file as it is spelled, so that its name stays the one on disk
+        // and the one reported, whatever the system does with letter case in a move.
+        if (w.result.wasOk())
+        {
+            auto existing = folder.existingName (w.fileName);
+            w.spelledOtherwise = existing != w.fileName;
+            w.fileName = existing;
+        }
+
         // Compared right before the move: whatever path named an input, this name may
         // have become one since the run began.
         if (w.result.wasOk() && isProtected != nullptr && isProtected (w.folder->identity, w.fileName, folder.identityOf (w.fileName)))
@@ -248,7 +258,7 @@ void PresetFolderWriter::commitBatch()
 
     for (auto& w : batch)
         done.push_back ({ childFileOf (w.folder->folder.getFolder(), w.fileName),
-                          w.result, w.owner });
+                          w.result, w.owner, w.spelledOtherwise });
 
     for (auto& w : batch)
         w.folder->inBatch = 0;

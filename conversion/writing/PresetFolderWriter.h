@@ -22,8 +22,9 @@ namespace zorta
     Each text goes to a temporary file of this writer's own, created new (never an
     existing file, never through a link); a batch of them (from any number of files and
     folders) is made durable with one sync, then moved over its target in the order
-    added (so a later preset of the same name wins), and each folder that received one
-    is synced. An existing file is only ever replaced by a complete new one, and a
+    added (so a later preset of the same name wins, and where the system takes names
+    equal but for letter case for one, the later of those wins too, under the spelling
+    the file has on disk), and each folder that received one is synced. An existing file is only ever replaced by a complete new one, and a
     preset counts as written only once it is on disk.
 
     Each output folder is opened, locked and cleared of dead writers' leftovers when its
@@ -48,9 +49,14 @@ public:
     /** What became of one preset. */
     struct Outcome
     {
-        juce::File preset;
+        juce::File preset;      // as the system spells it once written
         juce::Result result;    // ok once the preset is durably in place
         int owner;              // as given to add
+
+        /** The name was taken by a file spelled otherwise (equal but for letter case, on
+            Windows): the preset replaced it and kept its spelling.
+        */
+        bool spelledOtherwise = false;
     };
 
     /** Called for every preset added, in the order added, on the thread that calls add

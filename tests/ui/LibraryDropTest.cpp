@@ -371,9 +371,19 @@ TEST (LibraryDrop, ProgressIsDrawnWhileTheRunGoes)
         auto area = panel.converter->getProgressArea();
         int white = 0;
 
+        // What the panel draws itself: the folder button stands there while no run goes.
+        auto underAButton = [&panel] (int x, int y)
+        {
+            for (auto* child : panel.converter->getChildren())
+                if (child->isVisible() && dynamic_cast<juce::Button*> (child) != nullptr && child->getBounds().contains (x, y))
+                    return true;
+
+            return false;
+        };
+
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                white += image.getPixelAt (x, y).getBrightness() > 0.9f && image.getPixelAt (x, y).getAlpha() > 200;
+                white += ! underAButton (x, y) && image.getPixelAt (x, y).getBrightness() > 0.9f && image.getPixelAt (x, y).getAlpha() > 200;
 
         return white;
     };

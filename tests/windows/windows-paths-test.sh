@@ -104,6 +104,56 @@ out=$(run "$convert_exe" -r -o "$(winpath "$work/mirrored")" "$(winpath "$work/l
 check $? "subfolders \"Halls.\" and \"Rooms \" are read and mirrored as Halls_ and Rooms_ (exit $status, $(tr -d '\r' < "$work/err"))"
 
 #------------------------------------------------------------------------------
+echo "== names equal but for letter case are one name"
+# A bank of Hall, HALL, Éclat and éclat: the later of each pair wins, under the name the
+# file has, and each is listed once.
+# names FOLDER: what is in it, sorted by bytes, each followed by "|".
+names() { (LC_ALL=C; cd "$1" && printf '%s|' *); }
+eclat=$(printf '\303\211clat'); eclat_lower=$(printf '\303\251clat')
+# cased_bank FILE NAME...: a bank of those programs, each with settings of its own.
+cased_bank() {
+    local file=$1 name; shift
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmontReverbBank><info creator="Velmont Reverb"/><programs>'
+        for name in "$@"; do
+            printf '<program><name value="%s"/><modules><module><parameters><EarlyLR value="0.%s"/></parameters></module></modules></program>' \
+                "$name" "$(printf '%s' "$name" | md5sum | tr -dc 1-9 | cut -c1-3)"
+        done
+        printf '</programs></VelmontReverbBank>\n'
+    } > "$file"
+}
+cased_bank "$work/cased.xml" Hall HALL "$eclat" "$eclat_lower"
+cased_bank "$work/HALL.xml" HALL
+cased_bank "$work/eclat.xml" "$eclat_lower"
+run "$convert_exe" -o "$(winpath "$work/cased-ref")" "$(winpath "$work/HALL.xml")" "$(winpath "$work/eclat.xml")" >/dev/null
+out=$(run "$convert_exe" -o "$(winpath "$work/cased")" "$(winpath "$work/cased.xml")" 2>"$work/err"); status=$?
+[ $status -eq 0 ] && [ "$out" = "$(winpath "$work/cased")\\Hall.xml
+$(winpath "$work/cased")\\$eclat.xml" ] && [ "$(names "$work/cased")" = "Hall.xml|$eclat.xml|" ] \
+    && cmp -s "$work/cased-ref/HALL.xml" "$work/cased/Hall.xml" && cmp -s "$work/cased-ref/$eclat_lower.xml" "$work/cased/$eclat.xml" \
+    && ! cmp -s "$work/cased/Hall.xml" "$work/cased/$eclat.xml"
+check $? "the later of Hall and HALL, of $eclat and $eclat_lower wins, listed once as on disk (exit $status, $(printf '%s' "$out" | tr '\n' ' '))"
+# Subfolders whose output names are equal but for letter case are a clash.
+mkdir -p "$work/cased-lib/Halls." "$work/cased-lib/HALLS_"
+preset "$work/cased-lib/Halls./a.xml" "Dotted"
+preset "$work/cased-lib/HALLS_/b.xml" "Plain"
+out=$(run "$convert_exe" -r -o "$(winpath "$work/cased-out")" "$(winpath "$work/cased-lib")" 2>"$work/err"); status=$?
+[ $status -eq 1 ] && [ "$out" = "$(winpath "$work/cased-out")\\HALLS_\\Plain.xml" ] && [ "$(names "$work/cased-out")" = "HALLS_|" ] && [ "$(names "$work/cased-out/HALLS_")" = "Plain.xml|" ] \
+    && grep 'Halls\.: its presets would share the output subfolder "Halls_" with another folder' "$work/err" >/dev/null
+check $? "subfolders Halls. and HALLS_ clash: Halls. is reported and not converted (exit $status, $out, $(tr -d '\r' < "$work/err"))"
+
+#------------------------------------------------------------------------------
+echo "== paths in the device namespace"
+# "\\.\" paths are read as Windows reads them ("." and ".." steps), then reached as
+# "\\?\" paths are; a device so named is refused as no file.
+device() { printf '\\\\.\\%s' "$(winpath "$1")"; }
+out=$(run "$convert_exe" -o "$(device "$work/dev-out/x")\\..\\." "$(device "$work/D/sub")\\..\\..\\hall.xml" 2>"$work/err"); status=$?
+[ $status -eq 0 ] && [ "$out" = "\\\\?\\$(winpath "$work/dev-out")\\Hall.xml" ] && cmp -s "$fixtures/Hall-converted.xml" "$work/dev-out/Hall.xml"
+check $? "a bank and an output folder named with \\\\.\\ are read and written (exit $status, $out$(tr -d '\r' < "$work/err"))"
+out=$(run "$convert_exe" -o "$(winpath "$work/dev-none")" '\\.\COM1' 2>"$work/err"); status=$?
+[ $status -eq 1 ] && [ -z "$out" ] && [ "$(tr -d '\r' < "$work/err")" = '\\.\COM1: not a regular file' ] && [ ! -e "$work/dev-none" ]
+check $? "a device named with \\\\.\\ is refused as no file (exit $status, $(tr -d '\r' < "$work/err"))"
+
+#------------------------------------------------------------------------------
 echo "== two converters at once into one folder"
 count=${ZORTA_CONCURRENT_PROGRAMS:-5000}
 bank "$work/a.xml" "$count" 0

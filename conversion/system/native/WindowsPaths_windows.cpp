@@ -30,6 +30,17 @@ namespace
     {
         return path.startsWith ("\\\\.\\");
     }
+
+    /** A full "\\.\" path that names a file or folder on a drive, a share or a volume,
+        not a device (COM1, a pipe).
+    */
+    bool namesFileSystem (const juce::String& devicePath)
+    {
+        auto rest = devicePath.substring (4);
+
+        return (rest.length() >= 3 && juce::CharacterFunctions::isLetter (rest[0]) && rest[1] == ':' && rest[2] == '\\')
+                || rest.startsWithIgnoreCase ("UNC\\") || rest.startsWithIgnoreCase ("Volume{");
+    }
 }
 
 juce::Result fullPath (const juce::String& typed, juce::String& full)
@@ -46,6 +57,17 @@ juce::Result fullPath (const juce::String& typed, juce::String& full)
 
     if (resolved.failed())
         return resolved;
+
+    // "\\.\" reaches what "\\?\" reaches, once Win32 has read the path as it reads any
+    // other ("." and "..", trailing dots and spaces): from then on it is taken literally.
+    // A device stays a device, which is never opened.
+    if (isDevicePath (text))
+    {
+        if (namesFileSystem (full))
+            full = "\\\\?\\" + full.substring (4);
+
+        return resolved;
+    }
 
     // Win32 maps a last name that spells a device (aux.xml, CON) to the device itself.
     // Here it is a file name: the folder is resolved with a stand-in name, and the name

@@ -27,7 +27,9 @@ namespace zorta::WindowsPaths
     for "Z:name", to that drive's), "." and ".." taken by their text, and the trailing
     dots and spaces of the last name dropped, as the system drops them. Unlike Win32, a
     last name that spells a device (aux.xml, CON) stays a file name. A path that starts
-    with "\\?\" is taken as it is. A failure with the system's reason, and an empty
+    with "\\?\" is taken as it is; one that starts with "\\.\" is read as Win32 reads it,
+    then given in the "\\?\" form when it names a drive's, a share's or a volume's file
+    (a device such as "\\.\COM1" stays as it is). A failure with the system's reason, and an empty
     full, when the text names no path.
 */
 juce::Result fullPath (const juce::String& typed, juce::String& full);

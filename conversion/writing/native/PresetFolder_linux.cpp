@@ -446,6 +446,12 @@ juce::Result PresetFolder::syncFolder()
     return ::fsync (native->folderFd) == 0 ? juce::Result::ok() : failure (errno);
 }
 
+juce::String PresetFolder::existingName (const juce::String& name)
+{
+    // Every byte of a name counts here: no other spelling reaches it.
+    return name;
+}
+
 FileIdentity PresetFolder::identityOf (const juce::String& name)
 {
     struct stat info;

@@ -1,6 +1,8 @@
 #include "writing/PresetFolder.h"
 #include "system/native/FileIdentityOf_windows.h"
 
+#include "system/FileNameOrder.h"
+
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsPaths_windows.h"
@@ -26,6 +28,11 @@ struct PresetFolder::Native
 
     // Written, not yet flushed: the batch's sync flushes and closes them.
     std::map<juce::String, HANDLE> unflushed;
+
+    // The folder's names as the system spells them, letter case ignored as the system
+    // ignores it: listed once, when first asked, and kept up to date with the moves made
+    // here. One listing per folder costs far less than asking the system for each name.
+    std::unique_ptr<std::map<juce::String, juce::String, FileNameOrder>> spellings;
 
     std::wstring pathOf (const juce::File& folder, const juce::String& name) const
     {
@@ -248,7 +255,13 @@ juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::
     for (DWORD waited = 0, wait = 1;; waited += wait, wait = juce::jmin<DWORD> (wait * 2, 50))
     {
         if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        {
+            // A name already there keeps its spelling.
+            if (native->spellings != nullptr)
+                native->spellings->emplace (target, target);
+
             return juce::Result::ok();
+        }
 
         error = GetLastError();
 
@@ -281,6 +294,20 @@ juce::Result PresetFolder::syncFolder()
 {
     // Each move was written through: the folder's entries are already on disk.
     return juce::Result::ok();
+}
+
+juce::String PresetFolder::existingName (const juce::String& name)
+{
+    auto& spellings = native->spellings;
+
+    if (spellings == nullptr)
+    {
+        spellings = std::make_unique<std::map<juce::String, juce::String, FileNameOrder>>();
+        WindowsPaths::listFolder (folder, [&] (const juce::String& entry, bool, bool) { spellings->emplace (entry, entry); });
+    }
+
+    auto found = spellings->find (name);
+    return found != spellings->end() ? found->second : name;
 }
 
 FileIdentity PresetFolder::identityOf (const juce::String& name)

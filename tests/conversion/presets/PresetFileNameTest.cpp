@@ -93,6 +93,33 @@ TEST (PresetFiles, LibraryFoldersGetTheNamesPresetsGet)
                juce::StringArray ({ "", "a_b", "", "", "e_f", "g" }));
 }
 
+TEST (PresetFiles, FolderNamesEqualButForLetterCaseAreOneOnWindowsOnly)
+{
+    const auto eclat = juce::String::fromUTF8 ("\xc3\x89" "clat"), eclatLower = juce::String::fromUTF8 ("\xc3\xa9" "clat");
+
+    const struct { juce::StringArray folders, onWindows, onLinux; } cases[] = {
+        // A renamed folder that meets another in another letter case.
+        { { "Halls.", "HALLS_" },            { "", "HALLS_" },           { "Halls_", "HALLS_" } },
+        { { "a:B", "A_b", "c" },             { "", "A_b", "c" },         { "a_B", "A_b", "c" } },
+        // Both renamed: neither may have it.
+        { { "x?y", "X|Y" },                  { "", "" },                 { "x_y", "X_Y" } },
+        // Unchanged names one only where letter case is ignored: the first in code order keeps it.
+        { { "halls", "Halls", "HALLS" },     { "", "", "HALLS" },        { "halls", "Halls", "HALLS" } },
+        { { eclatLower, eclat },             { "", eclat },              { eclatLower, eclat } },
+        // Letter case alone is no renaming: both unchanged and different keep theirs.
+        { { "Rooms", "Halls" },              { "Rooms", "Halls" },       { "Rooms", "Halls" } },
+    };
+
+   #if JUCE_WINDOWS
+    constexpr bool windows = true;
+   #else
+    constexpr bool windows = false;
+   #endif
+
+    for (auto& c : cases)
+        EXPECT_EQ (presetFolderNames (c.folders), windows ? c.onWindows : c.onLinux) << c.folders.joinIntoString ("|");
+}
+
 TEST (PresetFiles, NamesTooLongForTheFileSystemAreCutBetweenCharacters)
 {
     const auto u = juce::String::fromUTF8 ("\xc3\xbc");                  // two bytes in UTF-8

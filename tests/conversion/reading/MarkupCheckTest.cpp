@@ -1,4 +1,5 @@
 #include "reading/MarkupCheck.h"
+#include "reading/ScopedUnicodeCharacterClasses.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +187,78 @@ TEST (HostileInput, SameAcceptanceOnEverySystem)
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (getProgramName (*root), "Commented");
     EXPECT_NE (root->getChildByName ("modules"), nullptr);
+}
+
+namespace
+{
+    /** The characters beyond ASCII a name may hold, read here from the Unicode data
+        itself: letters, letter numbers and decimal digits of the basic plane from
+        U+00C0 on.
+    */
+    std::vector<bool> unicodeNameCharacters()
+    {
+       #if JUCE_WINDOWS
+        const juce::File data ("Z:\\usr\\share\\unicode\\UnicodeData.txt");   // the host's, under Wine
+       #else
+        const juce::File data ("/usr/share/unicode/UnicodeData.txt");
+       #endif
+        juce::StringArray lines;
+        data.readLines (lines);
+
+        std::vector<bool> wanted (0x110000, false);
+        const juce::StringArray categories { "Lu", "Ll", "Lt", "Lm", "Lo", "Nl", "Nd" };
+        int rangeStart = -1;
+
+        for (auto& line : lines)
+        {
+            auto fields = juce::StringArray::fromTokens (line, ";", "");
+
+            if (fields.size() < 3)
+                continue;
+
+            auto code = fields[0].getHexValue32();
+            auto first = fields[1].endsWith (", Last>") ? rangeStart : code;
+            rangeStart = code;
+
+            if (! fields[1].endsWith (", First>") && categories.contains (fields[2]))
+                for (auto c = first; c <= code; ++c)
+                    wanted[(size_t) c] = c >= 0xc0 && c <= 0xffff;
+        }
+
+        return wanted;
+    }
+}
+
+TEST (HostileInput, NameCharactersAreTheUnicodeLettersAndDigitsOnEverySystem)
+{
+    auto wanted = unicodeNameCharacters();
+    ASSERT_TRUE (wanted[0xe9] && wanted[0x4e00] && wanted[0x0663])
+        << "UnicodeData.txt not read: install unicode-data (scripts/install-deps.sh)";
+
+    ScopedUnicodeCharacterClasses parsersClasses;
+    std::vector<juce::String> differ;
+
+    for (juce::juce_wchar c = 128; c < 0x110000; ++c)
+    {
+        if (c >= 0xd800 && c <= 0xdfff)
+            continue;
+
+        const juce::String x = juce::String::charToString (c);
+        auto inside = isSafeToParse ("<a" + x + " b=\"1\"/>");
+        auto first = isSafeToParse ("<" + x + "/>");
+
+        if (inside != wanted[(size_t) c] || first != wanted[(size_t) c])
+            differ.push_back (juce::String::toHexString ((int) c));
+        else if (inside)
+        {
+            // And the parser reads that very name.
+            auto parsed = juce::XmlDocument::parse ("<a" + x + " b=\"1\"/>");
+
+            if (parsed == nullptr || parsed->getTagName() != "a" + x || parsed->getStringAttribute ("b") != "1")
+                differ.push_back ("parsed otherwise: " + juce::String::toHexString ((int) c));
+        }
+    }
+
+    EXPECT_TRUE (differ.empty()) << differ.size() << " code points read otherwise, the first "
+                                 << juce::StringArray (differ.data(), juce::jmin (20, (int) differ.size())).joinIntoString (" ");
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zorta
+{
+
+/** Orders names the way the file system tells them apart, for maps of names that must
+    meet where the system would make them one entry. On Linux every character counts; on
+    Windows letter case does not, as NTFS ignores it: the comparison is the system's own
+    ordinal one ignoring case (CompareStringOrdinal, which upper-cases with the same
+    table the file system uses).
+
+    Each system's implementation is in native/FileNameOrder_linux.cpp and
+    native/FileNameOrder_windows.cpp.
+*/
+struct FileNameOrder
+{
+    bool operator() (const juce::String& a, const juce::String& b) const;
+
+    /** True when the system takes both names for one. */
+    static bool same (const juce::String& a, const juce::String& b);
+};
+
+} // namespace zorta
