@@ -95,11 +95,11 @@ measure()
 ratio_holds() { [ $(( (2 * FW - 3 * FH) < 0 ? (3 * FH - 2 * FW) : (2 * FW - 3 * FH) )) -le 3 ]; }
 within_limits() { [ "$FW" -ge 510 ] && [ "$FH" -ge 339 ] && [ "$FW" -le 1020 ] && [ "$FH" -le 681 ]; }
 
-click_locate()   # clicks the centre of "locate presets ..."
+click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, its centre by default
 {
     measure
     # The button's centre: (205 + 50, 210 + 12) at a 510 pixel wide panel, scaled.
-    local bx=$((255 * W / 510)) by=$((222 * W / 510))
+    local bx=$((255 * W / 510)) by=$((${1:-222} * W / 510))
     xdotool mousemove --window "$wid" "$bx" "$by" click 1
 }
 
