@@ -25,6 +25,14 @@ double processorSecondsWithChildren();
 */
 void steadyAllocator();
 
+/** Whether the system's file names ignore letter case (Windows's do, Linux's do not). */
+bool namesIgnoreLetterCase();
+
+/** The Unicode Character Database's UnicodeData.txt of Debian's unicode-data, as this
+    build reaches it (under Wine, through the host's drive Z:).
+*/
+juce::File unicodeDataFile();
+
 /** Sets an environment variable of this process, or removes it when value is nullptr. */
 void setEnvironment (const char* name, const char* value);
 

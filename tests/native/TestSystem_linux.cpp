@@ -45,6 +45,10 @@ void steadyAllocator()
    #endif
 }
 
+bool namesIgnoreLetterCase()     { return false; }
+
+juce::File unicodeDataFile()        { return juce::File ("/usr/share/unicode/UnicodeData.txt"); }
+
 void setEnvironment (const char* name, const char* value)
 {
     if (value != nullptr)

@@ -17,6 +17,10 @@ double processorSecondsWithChildren()
 
 void steadyAllocator() {}
 
+bool namesIgnoreLetterCase()     { return true; }
+
+juce::File unicodeDataFile()        { return juce::File ("Z:\\usr\\share\\unicode\\UnicodeData.txt"); }
+
 void setEnvironment (const char* name, const char* value)
 {
     // An empty value removes the variable here.
