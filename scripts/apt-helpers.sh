@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the install scripts: installs Debian packages, only those missing.
 
 # What the tests that drive real windows need, for the Linux and the Windows builds.
+# shellcheck disable=SC2034  # used by the scripts that source this one
 x_test_packages=(xvfb xauth xdotool openbox wmctrl x11-utils imagemagick)
 
 sudo_cmd=""
@@ -10,7 +12,7 @@ missing_packages()   # missing_packages PACKAGE...: prints those not installed
 {
     local p
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || echo "$p"
     done
 }
 

@@ -17,8 +17,8 @@ mkdir -p "$src" "$prefix"
 cd "$src"
 apt-get source -qq libpng1.6 libjpeg-turbo >/dev/null 2>&1 || apt-get source libpng1.6 libjpeg-turbo
 
-jpeg_src=$(find . -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -1)
-png_src=$(find . -maxdepth 1 -type d -name 'libpng1.6-*' | head -1)
+jpeg_src=$(find . -maxdepth 1 -type d -name 'libjpeg-turbo-*' | sed -n 1p)
+png_src=$(find . -maxdepth 1 -type d -name 'libpng1.6-*' | sed -n 1p)
 
 cmake -S "$jpeg_src" -B build-jpeg -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \

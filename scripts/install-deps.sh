@@ -11,6 +11,8 @@ packages=(
     unicode-data
     # the exhaustive check of the rounded math functions
     libmpfr-dev
+    # the check of the shell scripts
+    shellcheck
     # the sanitizer build and the fuzzer
     clang libclang-rt-14-dev
     # the window application at run time: fonts with a true italic, and the open dialog JUCE prefers

@@ -16,8 +16,8 @@ if ! apt-get source --print-uris libpng1.6 >/dev/null 2>&1 && [ ! -e "$sources" 
         awk 'BEGIN { RS = ""; ORS = "\n\n" } NR == 1 { sub(/Types: deb/, "Types: deb-src"); print }' \
             /etc/apt/sources.list.d/debian.sources | $sudo_cmd tee "$sources" >/dev/null
     else
-        grep -E '^deb [^ ]+ [a-z]+ ' /etc/apt/sources.list | grep -v security | head -1 \
-            | sed 's/^deb /deb-src /' | $sudo_cmd tee /etc/apt/sources.list.d/zorta-deb-src.list >/dev/null
+        grep -E '^deb [^ ]+ [a-z]+ ' /etc/apt/sources.list | grep -v security \
+            | sed -n '1s/^deb /deb-src /p' | $sudo_cmd tee /etc/apt/sources.list.d/zorta-deb-src.list >/dev/null
     fi
     [ ${#missing[@]} -gt 0 ] || $sudo_cmd apt-get update -qq
 fi

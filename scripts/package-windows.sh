@@ -30,7 +30,8 @@ cp build-windows/bin/ZortaPresetConverter.exe build-windows/bin/zorta-convert.ex
 cp LICENSE "$staging/ZortaPresetConverter-$version/LICENSE.txt"
 cp "$notices" "$staging/ZortaPresetConverter-$version/THIRD-PARTY-NOTICES.txt"
 (cd "$staging" && zip -qr -X "$OLDPWD/$zip" "ZortaPresetConverter-$version")
-unzip -l "$zip" | grep -q "ZortaPresetConverter-$version/THIRD-PARTY-NOTICES.txt"
+# grep -c reads the whole listing: a reader that stops early would kill unzip with SIGPIPE.
+unzip -l "$zip" | grep -c -F "ZortaPresetConverter-$version/THIRD-PARTY-NOTICES.txt" >/dev/null
 
 echo "$installer"
 echo "$zip"

@@ -9,6 +9,7 @@
 // one (1,000 and 4,000 folders deep, a bank at the bottom) print the growth of their
 // cost too: each must stay linear.
 // cpuSeconds counts the whole process, every thread.
+#include "benchmarks/BenchmarkRuns.h"
 #include "TestSupport.h"
 
 #include "ConvertCommand.h"
@@ -19,36 +20,11 @@
 #include <map>
 #include <sstream>
 
-#if ! JUCE_WINDOWS
- #include <fcntl.h>
- #include <sys/resource.h>
- #include <sys/stat.h>
- #include <unistd.h>
-#endif
-
 using namespace zorta;
 using namespace zorta::test;
 
 namespace
 {
-    const juce::String everyParameter =
-        "<EarlyReflections><EarlyDiffuse v=\"0.75\"/><EarlySize v=\"0.5\"/><EarlyLR v=\"0.75\"/></EarlyReflections>"
-        "<Modulation><Modulation v=\"0.145\"/><ModulationFreq v=\"0.3\"/></Modulation><Master><EarlyLateMix v=\"0.33\"/></Master>"
-        "<Equalizer><EQTrebleFreq v=\"0.5\"/><EQTreble v=\"0.75\"/><EQBassFreq v=\"0.2\"/><EQBass v=\"0\"/></Equalizer>"
-        "<FeedbackDamping><DampingHiFreq v=\"0.7\"/><DampingHi v=\"0.5\"/><DampingLoFreq v=\"0.1\"/><DampingLo v=\"0.3\"/></FeedbackDamping>"
-        "<LateReflections><LateDiffuse v=\"0.75\"/><LateSize v=\"0\"/><LateLR v=\"0.4975\"/></LateReflections>"
-        "<Pre-Delay><PreDelay v=\"0.123\"/><PreDelayLR v=\"0.75\"/></Pre-Delay><Reverb><Decay v=\"0.5\"/></Reverb>";
-
-    juce::File makeBank (const ScratchFolder& scratch, int numPrograms)
-    {
-        juce::MemoryOutputStream programs;
-
-        for (int i = 0; i < numPrograms; ++i)
-            programs << program ("Program " + juce::String (i), everyParameter);
-
-        return scratch.write ("bank.xml", bank (programs.toUTF8()));
-    }
-
     /** A library: numFiles files of programsPerFile programs, all names distinct. */
     juce::File makeLibrary (const ScratchFolder& scratch, int numFiles, int programsPerFile)
     {
@@ -63,50 +39,6 @@ namespace
         }
 
         return scratch.file ("library");
-    }
-
-    /** User and system time of the whole process so far, every thread. */
-    double processSeconds()
-    {
-       #if JUCE_WINDOWS
-        return 0.0;
-       #else
-        rusage usage;
-        getrusage (RUSAGE_SELF, &usage);
-        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6
-             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
-       #endif
-    }
-
-    enum class Target { newFolder, overEarlier };
-
-    /** Runs the body once per iteration into out, which is new or holds an earlier
-        conversion of the same bank, as asked.
-    */
-    template <typename Body>
-    void runInto (benchmark::State& state, const ScratchFolder& scratch, Body&& body)
-    {
-        auto out = scratch.file ("out");
-        auto target = (Target) state.range (1);
-        double cpu = 0;
-
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            out.deleteRecursively();
-
-            if (target == Target::overEarlier)
-                body (out);
-
-            auto start = processSeconds();
-            state.ResumeTiming();
-            body (out);
-            state.PauseTiming();
-            cpu += processSeconds() - start;
-            state.ResumeTiming();
-        }
-
-        state.counters["cpuSeconds"] = benchmark::Counter (cpu, benchmark::Counter::kAvgIterations);
     }
 
     void convertBank (benchmark::State& state)
@@ -185,184 +117,12 @@ namespace
         return scratch.file ("wide");
     }
 
-    /** One recursive run of the command line over a library, which must succeed. */
-    void convertRecursively (benchmark::State& state, const ScratchFolder& scratch, const juce::File& library)
-    {
-        runInto (state, scratch, [&] (const juce::File& out)
-        {
-            std::ostringstream listing, errors;
-
-            if (runConvertCommand ({ "-r", "-o", out.getFullPathName().toStdString(), library.getFullPathName().toStdString() },
-                                   listing, errors) != 0)
-                state.SkipWithError (errors.str().c_str());
-        });
-    }
-
     void convertWideLibrary (benchmark::State& state)
     {
         ScratchFolder scratch;
         convertRecursively (state, scratch, makeWideLibrary (scratch, (int) state.range (0)));
     }
 
-   #if ! JUCE_WINDOWS
-    enum class Sync { wholeFileSystem, eachFile };
-
-    /** A library depth folders deep, one bank at the bottom: made from each folder's
-        parent, as the paths grow past what the system takes at once.
-    */
-    juce::File makeDeepLibrary (const ScratchFolder& scratch, int depth)
-    {
-        auto top = scratch.file ("deep");
-        top.createDirectory();
-        int fd = ::open (top.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
-
-        for (int i = 0; i < depth; ++i)
-        {
-            ::mkdirat (fd, "d", 0777);
-            auto next = ::openat (fd, "d", O_RDONLY | O_DIRECTORY);
-            ::close (fd);
-            fd = next;
-        }
-
-        auto text = bank (program ("Bottom", everyParameter));
-        int file = ::openat (fd, "bank.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
-        benchmark::DoNotOptimize (::write (file, text.toRawUTF8(), text.getNumBytesAsUTF8()));
-        ::close (file);
-        ::close (fd);
-        return top;
-    }
-
-    void convertDeepLibrary (benchmark::State& state)
-    {
-        ScratchFolder scratch;
-        convertRecursively (state, scratch, makeDeepLibrary (scratch, (int) state.range (0)));
-    }
-
-    /** The bytes of one converted preset, as the floors write them. */
-    juce::MemoryBlock samplePreset (const ScratchFolder& scratch)
-    {
-        juce::String title, message;
-        convertFile (makeBank (scratch, 1), title, message, scratch.file ("sample"));
-        juce::MemoryBlock content;
-        scratch.file ("sample/Program 0.xml").loadFileAsData (content);
-        return content;
-    }
-
-    /** The least a durable writer of these files must do: exclusive temporaries, one
-        sync per batch (of the file system, or fdatasync of each file once all are
-        written), renames, a folder sync.
-    */
-    void writeFloor (benchmark::State& state)
-    {
-        ScratchFolder scratch;
-        auto numFiles = (int) state.range (0);
-        auto sync = (Sync) state.range (2);
-        auto content = samplePreset (scratch);
-
-        runInto (state, scratch, [&] (const juce::File& out)
-        {
-            out.createDirectory();
-            int dir = ::open (out.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
-            std::vector<int> open;
-
-            for (int start = 0; start < numFiles; start += (int) PresetFolderWriter::batchSize)
-            {
-                auto end = juce::jmin (numFiles, start + (int) PresetFolderWriter::batchSize);
-
-                for (int i = start; i < end; ++i)
-                {
-                    auto temporary = ".t" + juce::String (i);
-                    int fd = ::openat (dir, temporary.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-                    benchmark::DoNotOptimize (::write (fd, content.getData(), content.getSize()));
-
-                    if (sync == Sync::eachFile)
-                        open.push_back (fd);
-                    else
-                        ::close (fd);
-                }
-
-                if (sync == Sync::wholeFileSystem)
-                    ::syncfs (dir);
-
-                for (auto fd : open)
-                {
-                    ::fdatasync (fd);
-                    ::close (fd);
-                }
-
-                open.clear();
-
-                for (int i = start; i < end; ++i)
-                    ::renameat (dir, (".t" + juce::String (i)).toRawUTF8(), dir, ("Program " + juce::String (i) + ".xml").toRawUTF8());
-
-                ::fsync (dir);
-            }
-
-            ::close (dir);
-        });
-    }
-
-    /** The least a durable writer must do for the paired library: the same presets into
-        the same folders (the top folder and one new subfolder for each pair), in batches
-        of the writer's size, with one sync of the file system per batch and one sync of
-        each folder a batch touched.
-    */
-    void pairedFloor (benchmark::State& state)
-    {
-        ScratchFolder scratch;
-        auto numPairs = (int) state.range (0);
-        auto content = samplePreset (scratch);
-
-        runInto (state, scratch, [&] (const juce::File& out)
-        {
-            out.createDirectory();
-            int top = ::open (out.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
-            auto numPresets = 2 * numPairs;
-
-            for (int start = 0; start < numPresets; start += (int) PresetFolderWriter::batchSize)
-            {
-                auto end = juce::jmin (numPresets, start + (int) PresetFolderWriter::batchSize);
-                std::vector<int> folders;
-
-                // Preset 2k goes to the top folder, preset 2k + 1 to subfolder k.
-                auto folderOf = [&] (int i) { return (i % 2 == 0) ? top : folders[(size_t) (i - start)]; };
-
-                for (int i = start; i < end; ++i)
-                {
-                    if (i % 2 == 1)
-                    {
-                        auto name = "k" + juce::String (i / 2).paddedLeft ('0', 5);
-                        ::mkdirat (top, name.toRawUTF8(), 0777);
-                        folders.push_back (::openat (top, name.toRawUTF8(), O_RDONLY | O_DIRECTORY));
-                    }
-                    else
-                        folders.push_back (-1);
-
-                    int fd = ::openat (folderOf (i), (".t" + juce::String (i)).toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-                    benchmark::DoNotOptimize (::write (fd, content.getData(), content.getSize()));
-                    ::close (fd);
-                }
-
-                ::syncfs (top);
-
-                for (int i = start; i < end; ++i)
-                    ::renameat (folderOf (i), (".t" + juce::String (i)).toRawUTF8(),
-                                folderOf (i), ("Program " + juce::String (i) + ".xml").toRawUTF8());
-
-                ::fsync (top);
-
-                for (auto fd : folders)
-                    if (fd >= 0)
-                    {
-                        ::fsync (fd);
-                        ::close (fd);
-                    }
-            }
-
-            ::close (top);
-        });
-    }
-   #endif
 
     /** Collects the medians of the repeated runs and prints each conversion's ratio to
         its floor at the end.
@@ -412,8 +172,6 @@ namespace
                                      at (*m, kind, 4 * size), at (*m, kind, size));
         }
 
-        static constexpr int pairedSize = 2000, wideSize = 2500, deepSize = 1000;
-
         void printRatios() const
         {
             for (auto& [name, time] : medians)
@@ -449,23 +207,11 @@ BENCHMARK (convertBank)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFo
 BENCHMARK (convertLibrary)->ArgsProduct ({ { 2000 }, { (int) Target::newFolder, (int) Target::overEarlier } })
                           ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { RatioReporter::pairedSize, 4 * RatioReporter::pairedSize }, { (int) Target::newFolder } })
+BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { pairedSize, 4 * pairedSize }, { (int) Target::newFolder } })
                                 ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK (convertWideLibrary)->ArgsProduct ({ { RatioReporter::wideSize, 4 * RatioReporter::wideSize }, { (int) Target::newFolder } })
+BENCHMARK (convertWideLibrary)->ArgsProduct ({ { wideSize, 4 * wideSize }, { (int) Target::newFolder } })
                               ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
-
-#if ! JUCE_WINDOWS
-BENCHMARK (convertDeepLibrary)->ArgsProduct ({ { RatioReporter::deepSize, 4 * RatioReporter::deepSize }, { (int) Target::newFolder } })
-                              ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK (pairedFloor)->ArgsProduct ({ { RatioReporter::pairedSize, 4 * RatioReporter::pairedSize }, { (int) Target::newFolder } })
-                       ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK (writeFloor)->ArgsProduct ({ { 1, 100, 10000 }, { (int) Target::newFolder, (int) Target::overEarlier },
-                                       { (int) Sync::wholeFileSystem, (int) Sync::eachFile } })
-                      ->Repetitions (5)->Unit (benchmark::kMillisecond)->UseRealTime();
-#endif
 
 int main (int argc, char** argv)
 {

@@ -14,27 +14,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <sys/resource.h>
-#include <time.h>
-
 using namespace zorta;
 using namespace zorta::test;
 
 namespace
 {
-    double processorSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-
-        rusage children {};
-        getrusage (RUSAGE_CHILDREN, &children);
-
-        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9
-                 + (double) children.ru_utime.tv_sec + (double) children.ru_utime.tv_usec * 1.0e-6
-                 + (double) children.ru_stime.tv_sec + (double) children.ru_stime.tv_usec * 1.0e-6;
-    }
-
     template <typename Body>
     double medianSeconds (int runs, Body&& body)
     {
@@ -42,9 +26,9 @@ namespace
 
         for (int i = 0; i < runs; ++i)
         {
-            auto start = processorSeconds();
+            auto start = processorSecondsWithChildren();
             body();
-            times.push_back (processorSeconds() - start);
+            times.push_back (processorSecondsWithChildren() - start);
         }
 
         std::sort (times.begin(), times.end());

@@ -16,65 +16,9 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
- #define WIN32_LEAN_AND_MEAN
- #include <windows.h>
-#else
- #include <fcntl.h>
- #include <unistd.h>
-#endif
+#include "benchmarks/native/WriteCalls.h"
 
-namespace
-{
-    const std::string text (700, 'x');   // a converted preset's usual size
-
-#ifdef _WIN32
-    using Handle = HANDLE;
-
-    std::wstring pathOf (const std::string& folder, const char* stem, int i)
-    {
-        auto path = folder + "\\" + stem + std::to_string (i) + ".xml";
-        return std::wstring (path.begin(), path.end());
-    }
-
-    Handle createAndWrite (const std::string& folder, int i)
-    {
-        auto h = CreateFileW (pathOf (folder, "t", i).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-        DWORD written = 0;
-        return h != INVALID_HANDLE_VALUE && WriteFile (h, text.data(), (DWORD) text.size(), &written, nullptr) ? h : nullptr;
-    }
-
-    bool flush (Handle h)      { return FlushFileBuffers (h) != 0; }
-    void closeFile (Handle h) { CloseHandle (h); }
-
-    bool move (const std::string& folder, int i)
-    {
-        return MoveFileExW (pathOf (folder, "t", i).c_str(), pathOf (folder, "p", i).c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    }
-#else
-    using Handle = int;
-
-    std::string pathOf (const std::string& folder, const char* stem, int i)
-    {
-        return folder + "/" + stem + std::to_string (i) + ".xml";
-    }
-
-    Handle createAndWrite (const std::string& folder, int i)
-    {
-        int fd = ::open (pathOf (folder, "t", i).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        return fd >= 0 && ::write (fd, text.data(), text.size()) == (ssize_t) text.size() ? fd : 0;
-    }
-
-    bool flush (Handle h)      { return ::fsync (h) == 0; }
-    void closeFile (Handle h) { ::close (h); }
-
-    bool move (const std::string& folder, int i)
-    {
-        return ::rename (pathOf (folder, "t", i).c_str(), pathOf (folder, "p", i).c_str()) == 0;
-    }
-#endif
-}
+using namespace zorta::test;
 
 int main (int argc, char** argv)
 {
@@ -84,13 +28,14 @@ int main (int argc, char** argv)
     std::string folder (argv[1]), order (argv[3]);
     int count = std::atoi (argv[2]);
     bool ok = true;
+    const std::string text (700, 'x');   // a converted preset's usual size
     auto start = std::chrono::steady_clock::now();
 
     if (order == "plain" || order == "each")
     {
         for (int i = 0; i < count && ok; ++i)
         {
-            auto h = createAndWrite (folder, i);
+            auto h = createAndWrite (folder, i, text);
             ok = h && (order == "plain" || flush (h));
 
             if (h)
@@ -104,11 +49,11 @@ int main (int argc, char** argv)
         for (int first = 0; first < count && ok; first += 1024)
         {
             int last = std::min (count, first + 1024);
-            std::vector<Handle> open;
+            std::vector<FileHandle> open;
 
             for (int i = first; i < last && ok; ++i)
             {
-                open.push_back (createAndWrite (folder, i));
+                open.push_back (createAndWrite (folder, i, text));
                 ok = open.back() != 0;
             }
 

@@ -11,7 +11,7 @@
 set -u
 native=$1 windows=$2 convert=$3 count=${4:-10000} rounds=${5:-3} other=${6:-}
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= HOME="$work/home"
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' HOME="$work/home"
 trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$HOME"
 wineboot --init >/dev/null 2>&1

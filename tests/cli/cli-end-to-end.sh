@@ -8,6 +8,7 @@ fail=0
 check() { if [ "$1" != "$2" ]; then echo "FAIL: $3: expected [$2], got [$1]"; fail=1; fi; }
 
 fixtures="$(dirname "$0")/../fixtures"
+source "$(dirname "$0")/../lib/folder-entries.sh"
 cp "$fixtures/hall.xml" "$work/bank.xml"
 printf 'hello' > "$work/bad.xml"
 
@@ -69,7 +70,7 @@ check "$("$exe" --version)" "Zorta Preset Converter 1.0.1" "version"
 [ "$rc" -ne 0 ]; check "$?" 0 "stdout to a full disk fails the run (exit $rc)"
 "$exe" -o "$work/full" "$work/bad.xml" 2>/dev/full >/dev/null; rc=$?
 [ "$rc" -ne 0 ]; check "$?" 0 "stderr to a full disk fails the run (exit $rc)"
-check "$("$exe" -o "$work/full" "" 2>&1 >/dev/null | head -1)" "zorta-convert: an empty PATH names no file or folder" "an empty PATH"
+check "$("$exe" -o "$work/full" "" 2>&1 >/dev/null | sed -n 1p)" "zorta-convert: an empty PATH names no file or folder" "an empty PATH"
 
 # Each preset is listed as it is written.
 "$exe" -o "$work/listed" "$work/bank.xml" > "$work/listed.txt"
@@ -84,13 +85,13 @@ check "$(cat "$work/listed.txt")" "$work/listed/Hall.xml" "stdout lists the pres
     done
     echo '</programs></VelmontReverbBank>'
 } > "$work/big.xml"
-"$exe" -o "$work/piped" "$work/big.xml" 2>"$work/err" | head -1 >/dev/null; rc=${PIPESTATUS[0]}
+"$exe" -o "$work/piped" "$work/big.xml" 2>"$work/err" | head -1 >/dev/null; rc=${PIPESTATUS[0]}   # a reader that leaves early, on purpose
 check "$rc" 1 "exit status when the reader of stdout went away"
-check "$(ls "$work/piped" | wc -l)" 3000 "presets written when the reader of stdout went away"
-check "$(ls -A "$work/piped" | grep -c '^\.zorta-convert-')" 0 "lock and temporaries left when the reader of stdout went away"
+check "$(entries "$work/piped")" 3000 "presets written when the reader of stdout went away"
+check "$(entries "$work/piped" '.zorta-convert-*')" 0 "lock and temporaries left when the reader of stdout went away"
 "$exe" -o "$work/piped2" "$work/bad.xml" "$work/big.xml" 2>&1 >/dev/null | true; rc=${PIPESTATUS[0]}
 check "$rc" 1 "exit status when the reader of stderr went away"
-check "$(ls "$work/piped2" | wc -l)" 3000 "presets written when the reader of stderr went away"
+check "$(entries "$work/piped2")" 3000 "presets written when the reader of stderr went away"
 
 # Closed standard descriptors: no input or preset takes their numbers.
 "$exe" -o "$work/closed0" "$work/bank.xml" <&- >"$work/stdout.txt" 2>"$work/err"; rc=$?
@@ -172,8 +173,8 @@ for sig in INT:130 TERM:143 HUP:129; do
     check "$rc" "${sig#*:}" "exit status when stopped by SIG${sig%:*}"
     listed=$(wc -l <"$work/stdout.txt")
     [ "$listed" -gt 0 ] && [ "$listed" -lt 6000 ]; check "$?" 0 "SIG${sig%:*} stopped the run mid-way ($listed of 6000 listed)"
-    check "$(ls "$work/stopped" | wc -l)" "$listed" "every preset written after SIG${sig%:*} is listed"
-    check "$(ls -A "$work/stopped" | grep -c '^\.zorta-convert-')" 0 "lock and temporaries left after SIG${sig%:*}"
+    check "$(entries "$work/stopped")" "$listed" "every preset written after SIG${sig%:*} is listed"
+    check "$(entries "$work/stopped" '.zorta-convert-*')" 0 "lock and temporaries left after SIG${sig%:*}"
     missing=0; while IFS= read -r line; do [ -s "$line" ] || missing=$((missing + 1)); done <"$work/stdout.txt"
     check "$missing" 0 "presets listed after SIG${sig%:*} that are not there"
     check "$(cat "$work/err")" "zorta-convert: stopped: the presets listed were written, the other files not converted" "message after SIG${sig%:*}"
@@ -183,7 +184,7 @@ done
 stop_run INT 2
 check "$rc" 130 "exit status after a second SIGINT"
 "$exe" -o "$work/stopped" "$work/bank.xml" >/dev/null 2>&1; rc=$?
-check "$rc:$(ls -A "$work/stopped" | grep -c '^\.zorta-convert-')" "0:0" "the next run removes what a second signal left"
+check "$rc:$(entries "$work/stopped" '.zorta-convert-*')" "0:0" "the next run removes what a second signal left"
 
 # A reader that takes nothing (a paused pager) holds up no stop: one signal ends the run
 # within about a second while the stream cannot be written, what was written is
@@ -245,6 +246,7 @@ in_deep "$work/deep-out" cmp -s "$fixtures_abs/Hall-converted.xml" Hall.xml; che
 
 # Typed in the deep folder, each path is what cat reads there: links and ".." as the
 # system follows them (up/.. is the link target's parent, sub), or cat's reason.
+# shellcheck disable=SC2016  # $1 is the inner shell's
 in_deep "$work/deeplib" sh -c 'mkdir -p sub/inner && ln -s sub/inner up && ln -s loop loop && cp "$1" sub/bank.xml' sh "$fixtures_abs/varied.xml"
 for typed in bank.xml "up/../bank.xml" "../$long/bank.xml" "missing/../bank.xml" "bank.xml/" "loop/a.xml"; do
     reason=$(in_deep "$work/deeplib" cat "$typed" 2>&1 >"$work/viacat.xml"); reason=${reason#cat: }

@@ -5,11 +5,14 @@ set -u
 exe=$1
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+# shellcheck disable=SC2317  # run by the trap
+cleanup() { local pid; for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
 fail=0
 check() { if [ "$1" != "$2" ]; then echo "FAIL: $3: expected [$2], got [$1]"; fail=1; fi; }
 
 source "$(dirname "$0")/../lib/numbered-bank.sh"
+source "$(dirname "$0")/../lib/folder-entries.sh"
 
 # count_bad DIR [FIND OPTIONS]: every preset in (or below) a folder is one of the two
 # texts; prints how many are not.
@@ -75,7 +78,7 @@ killed_mid_run() {
         wait "$pk" 2>/dev/null; status=$?
         listed=$(wc -l < "$work/killed-out")
         # 137: ended by the kill, not by finishing.
-        [ $status -eq 137 ] && [ "$listed" -lt "$total" ] || continue
+        if [ $status -ne 137 ] || [ "$listed" -ge "$total" ]; then continue; fi
         landed=$((landed + 1))
         after_kill "$landed" "$listed"
     done
@@ -90,7 +93,7 @@ cmp -s "$work/a.txt" "$work/b.txt" && { echo "FAIL: the two banks must convert d
 # Two converters at once, a few rounds, into the same folder.
 for round in 1 2 3; do
     both_at_once "round $round" 2000 --output-dir "$work/shared" "$work/a.xml" :: --output-dir "$work/shared" "$work/b.xml"
-    check "$(ls "$work/shared" | wc -l)" 2000 "round $round: every preset present"
+    check "$(entries "$work/shared")" 2000 "round $round: every preset present"
     check "$(count_bad "$work/shared" -maxdepth 1)" 0 "round $round: presets complete and one converter's text"
     check "$(leftovers "$work/shared")" 0 "round $round: nothing left behind"
 done
@@ -100,7 +103,7 @@ bank "$work/big-a.xml" 6000 0
 bank "$work/big-b.xml" 6000 1
 "$exe" --output-dir "$work/killed" "$work/big-a.xml" >/dev/null
 after_kill() {
-    check "$(ls "$work/killed" | wc -l)" 6000 "kill $1 (after $2 listed): no preset lost"
+    check "$(entries "$work/killed")" 6000 "kill $1 (after $2 listed): no preset lost"
     check "$(count_bad "$work/killed" -maxdepth 1)" 0 "kill $1 (after $2 listed): every preset the old or the new text"
 }
 killed_mid_run 6 6000 --output-dir "$work/killed" "$work/big-b.xml"

@@ -6,11 +6,10 @@
 // ZORTA_BUILD_FUZZER option.
 #include "TestSupport.h"
 
-#include <unistd.h>
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // One scratch folder per process, removed when the fuzzer exits.
+    // One scratch folder per process (a unique name: fuzzing jobs run side by side),
+    // removed when the fuzzer exits.
     static const struct Scratch
     {
         Scratch()   { folder.createDirectory(); }
@@ -19,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         // In memory where the system offers it: one file is written per input.
         const juce::File folder = (juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm")
                                                                          : juce::File::getSpecialLocation (juce::File::tempDirectory))
-                                    .getChildFile ("zorta-fuzz-" + juce::String ((int) getpid()));
+                                    .getChildFile ("zorta-fuzz-" + juce::Uuid().toString());
     } scratch;
 
     auto& folder = scratch.folder;

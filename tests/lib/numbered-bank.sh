@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A bank of numbered programs, for the tests of several converters at once. Source it.
 
 # bank FILE COUNT VALUE: COUNT programs named P0, P1, ... with one parameter.

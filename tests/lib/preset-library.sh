@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A library of old presets for the window tests: 20 subfolders of 100 banks of five
 # programs, among them three files that are no presets and one without read
 # permission. Source it; write_library FOLDER.

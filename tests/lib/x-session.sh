@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that drive real windows: a scratch folder, checks that count,
 # bounded waits, and an X session (Xvfb with the openbox window manager) whose
 # processes are all ended, by id, on every way out. Source it; it sets work and pids.
@@ -44,14 +45,16 @@ await_exit()   # await_exit PID
 {
     if ! wait_until 20 bash -c "! kill -0 $1"; then echo "process $1 did not end: killed"; kill -9 "$1" 2>/dev/null; fi
     wait "$1" 2>/dev/null
+    # shellcheck disable=SC2034  # for the script that called it
     status=$?
 }
 
-# A display of our own, and a window manager that is ready before any window maps.
+# A display of our own (the first free one from $ZORTA_FIRST_DISPLAY, 90 by default),
+# and a window manager that is ready before any window maps.
 start_x_session()
 {
     local n display=""
-    for n in $(seq 90 190); do
+    for n in $(seq "${ZORTA_FIRST_DISPLAY:-90}" 190); do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
     done
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

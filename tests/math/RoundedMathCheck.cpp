@@ -8,6 +8,8 @@
 //                                        text and the text the converter wrote for it) and
 //                                        checks each frequency and decay rule's output
 //                                        against the rule computed with MPFR's functions
+//   rounded_math_check --digests         prints the digests RoundedMathTest expects, made
+//                                        from MPFR's results alone
 //
 // The right result comes from the system's double-precision function wherever that is
 // at least 2^-40 (relative) away from every rounding midpoint, since the system's error
@@ -276,9 +278,13 @@ namespace
             if (! quartic && rule != "RT60")
                 continue;
 
-            auto position = std::strtof (input, nullptr);
+            // As the rules read a source value: parsed as a double, correctly rounded, then
+            // narrowed. Straight into a float (strtof) a text just above a halfway point
+            // between two floats would round up where the double, the halfway point
+            // itself, narrows to the even neighbour.
+            auto position = (float) std::strtod (input, nullptr);
             auto expected = quartic ? quarticRootReference (position) : logarithmicReference (position);
-            auto written = std::strtof (output, nullptr);    // the text keeps every bit of a float
+            auto written = (float) std::strtod (output, nullptr);    // the text keeps every bit of the float
             ++checked;
 
             if (std::isnan (expected) ? ! std::isnan (written) : bitsOf (written) != bitsOf (expected))
@@ -289,6 +295,34 @@ namespace
         std::printf ("%llu rule outputs checked, %llu differ from the reference\n",
                      (unsigned long long) checked, (unsigned long long) differences);
         return checked > 0 && differences == 0 ? 0 : 1;
+    }
+
+    /** The digest of RoundedMathTest over MPFR's results (C's special cases apart), so
+        that what the test expects is never what the functions under test produced.
+    */
+    int printDigests()
+    {
+        const char* names[numFunctions] = { "log2Rounded", "exp2Rounded", "fourthPowerRounded", "fourthRootRounded" };
+
+        for (int i = 0; i < numFunctions; ++i)
+        {
+            std::uint64_t hash = 14695981039346656037ull;
+
+            for (std::uint64_t u = 0; u <= 0xffffffffu; u += 4093)
+            {
+                auto x = floatOf ((std::uint32_t) u);
+                float expected;
+
+                if (! functions[i].special (x, expected))
+                    expected = mpfrRounded (functions[i].mpfr, x);
+
+                hash = (hash ^ (std::isnan (expected) ? 0x7fc00000u : bitsOf (expected))) * 1099511628211ull;
+            }
+
+            std::printf ("%s %llu\n", names[i], (unsigned long long) hash);
+        }
+
+        return 0;
     }
 
     int report (const Tally (&tallies)[numFunctions], double seconds, bool writeTables)
@@ -400,9 +434,12 @@ int main (int argc, char** argv)
     if (mode == "--rules")
         return checkRules();
 
+    if (mode == "--digests")
+        return printDigests();
+
     if (mode != "--sample")
     {
-        std::fprintf (stderr, "usage: rounded_math_check [--sample | --all [threads] | --rules]\n");
+        std::fprintf (stderr, "usage: rounded_math_check [--sample | --all [threads] | --rules | --digests]\n");
         return 2;
     }
 

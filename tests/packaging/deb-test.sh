@@ -24,21 +24,21 @@ check $? "the installed zorta-convert converts the Hall preset byte for byte"
 [ -x /usr/bin/ZortaPresetConverter ]; check $? "the window application is installed in /usr/bin"
 
 man -w zorta-convert >/dev/null 2>&1; check $? "man finds zorta-convert(1)"
-man -P cat zorta-convert 2>/dev/null | grep -q -- "--recursive"
+man -P cat zorta-convert 2>/dev/null | grep -c -- "--recursive" >/dev/null
 check $? "the man page holds the options of --help"
-MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | head -1 | grep -q '^ZORTA-CONVERT(1) .* ZORTA-CONVERT(1)$'
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | sed -n 1p | grep -c '^ZORTA-CONVERT(1) .* ZORTA-CONVERT(1)$' >/dev/null
 check $? "the man page is headed ZORTA-CONVERT(1)"
-MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^NAME' | grep -q '^ *zorta-convert - convert'
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^NAME' | grep -c '^ *zorta-convert - convert' >/dev/null
 check $? "and named zorta-convert"
 
 # Debian's hardening, as lintian checks it: PIE, read-only relocations bound at once,
 # a stack protector and fortified functions.
 for program in /usr/bin/zorta-convert /usr/bin/ZortaPresetConverter; do
-    readelf -h "$program" | grep -q 'Type: *DYN'; check $? "$program is position independent"
-    readelf -lW "$program" | grep -q GNU_RELRO; check $? "$program has read-only relocations"
-    readelf -dW "$program" | grep -q 'FLAGS.*BIND_NOW'; check $? "$program binds them at once"
-    readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail'; check $? "$program has a stack protector"
-    readelf --dyn-syms -W "$program" | grep -q '__[a-z0-9]*_chk\b' ; check $? "$program calls fortified functions"
+    readelf -h "$program" | grep -c 'Type: *DYN' >/dev/null; check $? "$program is position independent"
+    readelf -lW "$program" | grep -c GNU_RELRO >/dev/null; check $? "$program has read-only relocations"
+    readelf -dW "$program" | grep -c 'FLAGS.*BIND_NOW' >/dev/null; check $? "$program binds them at once"
+    readelf --dyn-syms -W "$program" | grep -c '__stack_chk_fail' >/dev/null; check $? "$program has a stack protector"
+    readelf --dyn-syms -W "$program" | grep -c '__[a-z0-9]*_chk\b' >/dev/null ; check $? "$program calls fortified functions"
 done
 [ -f /usr/share/applications/zorta-preset-converter.desktop ]
 check $? "the desktop entry is where the desktop looks for it"

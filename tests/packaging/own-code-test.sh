@@ -8,16 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-expect() {    # expect pass|fail WHAT PATH TEXT
-    local repo="$work/repo-$RANDOM$RANDOM"
-    mkdir -p "$repo/scripts" "$(dirname "$repo/$3")"
-    printf 'int main() { return 0; }\n' > "$repo/main.cpp"
-    printf '%s\n' "$4" > "$repo/$3"
-    git -C "$repo" init -q && git -C "$repo" add -A
-    bash "$check" "$repo" >/dev/null 2>&1
-    local status=$?
-
-    if { [ "$1" = pass ] && [ $status -ne 0 ]; } || { [ "$1" = fail ] && [ $status -eq 0 ]; }; then
+verdict() {   # verdict pass|fail WHAT STATUS
+    if { [ "$1" = pass ] && [ "$3" -ne 0 ]; } || { [ "$1" = fail ] && [ "$3" -eq 0 ]; }; then
         echo "FAIL: $2 should $1"
         failures=$((failures + 1))
     else
@@ -25,14 +17,43 @@ expect() {    # expect pass|fail WHAT PATH TEXT
     fi
 }
 
-expect pass "our own code" "conversion/Rule.cpp" "// Interpolates the rule's value."
-expect pass "our notices under packaging/" "packaging/debian/copyright" "Copyright: 2015-2023, Raw Material Software Ltd"
-# (The texts are split so that this file itself holds none of them.)
-expect fail "a copied source file's notice" "conversion/math/e_exp2f.c" "/* Copy""right (C"") 2017-2022 Free Software ""Foundation, Inc. */"
-expect fail "a notice with a year first" "ui/Widget.h" "// (c)"" 2019 Someone Else"
-expect fail "a licence file" "third_party/COPYING.LIB" "(any text)"
-expect fail "a licence text in another name" "docs/terms.txt" "Permission is ""hereby granted, free of charge, to any person"
-expect fail "a licence tag" "cli/Tool.cpp" "// SPDX-""License-Identifier: MIT"
+# expect|PATH|WHAT|TEXT: the repository holds main.cpp and PATH with TEXT, whose \n
+# are line ends and whose @ are dropped (so that this file itself holds no notice).
+while IFS='|' read -r expect path what text; do
+    repo="$work/repo-$RANDOM$RANDOM"
+    mkdir -p "$repo/$(dirname "$path")"
+    printf 'int main() { return 0; }\n' > "$repo/main.cpp"
+    printf '%b\n' "${text//@/}" > "$repo/$path"
+    git -C "$repo" init -q && git -C "$repo" add -A
+    bash "$check" "$repo" >/dev/null 2>&1
+    verdict "$expect" "$what" $?
+done <<'CASES'
+pass|conversion/Rule.cpp|our own code|// Interpolates the rule's value.
+pass|ui/native/Cursor_linux.cpp|our code using the framework|#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1\nnamespace zorta\n{\njuce::String name;\nJUCE_DECLARE_NON_COPYABLE (Cursor)\n}
+pass|packaging/debian/copyright.in|a notice the package's copyright file must carry|Files: juce/modules/juce_core/*\nCopy@right: 2015-2023, Raw Material Software Ltd\nLicense: ISC
+fail|conversion/math/e_exp2f.c|a copied source file's notice|/* Copy@right (C@) 2017-2022 Free Software Foundation, Inc. */
+fail|ui/Widget.h|a notice with a year first|// (c@) 2019 Someone Else
+fail|cli/Tool.cpp|a notice as a copyright file writes it|// Copy@right: 2019 Someone Else
+fail|packaging/debian/copyright.in|a notice in the copyright template that it need not carry|Files: *\nCopy@right: 2019 Someone Else
+fail|packaging/windows/plugin.nsh|a notice elsewhere under packaging/|; Copy@right (C@) 2019 Someone Else
+fail|packaging/debian/COPYING|a licence file under packaging/|(any text)
+fail|third_party/COPYING.LIB|a licence file|(any text)
+fail|docs/terms.txt|a licence text in another name|Permission is here@by granted, free of charge, to any person
+fail|cli/Tool.cpp|a licence tag|// SPDX-@License-Identifier: MIT
+fail|conversion/text/String.cpp|the framework's source, its header comment cut off|name@space juce\n{\nString::String() noexcept {}\n}
+fail|conversion/text/Maths.h|the framework's warning guards|JUCE_BEGIN_@IGNORE_WARNINGS_MSVC (4514)\nint f();\nJUCE_END_@IGNORE_WARNINGS_MSVC
+fail|conversion/text/String.h|the framework's export macro|class JUCE_@API String\n{\n};
+fail|conversion/text/Platform.h|the framework's macro definitions|#define JUCE_@CONSTEXPR(x) x
+CASES
 
-bash "$check" "$here" >/dev/null || { echo "FAIL: the repository's own tree"; failures=$((failures + 1)); }
+# A tree git cannot list fails, instead of passing as one of 0 files.
+mkdir -p "$work/not-git" && printf '// Copy%sright (C%s) 2019 Someone Else\n' '' '' > "$work/not-git/a.cpp"
+GIT_CEILING_DIRECTORIES="$work" bash "$check" "$work/not-git" >/dev/null 2>&1
+verdict fail "a tree outside git" $?
+git -C "$work/not-git" init -q
+bash "$check" "$work/not-git" >/dev/null 2>&1
+verdict fail "a repository where git lists no file" $?
+
+bash "$check" "$here" >/dev/null
+verdict pass "the repository's own tree" $?
 [ $failures -eq 0 ]

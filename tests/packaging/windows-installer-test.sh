@@ -56,7 +56,7 @@ done
 [ "$(value DisplayName)" = "Zorta Preset Converter" ]; check $? "installed programs list the display name"
 [ "$(value DisplayVersion)" = "1.0.1" ]; check $? "with version 1.0.1"
 [ "$(value Publisher)" = "Kavrel" ]; check $? "and publisher Kavrel"
-value DisplayIcon | grep -q 'ZortaPresetConverter.exe'; check $? "and the icon"
+value DisplayIcon | grep -c 'ZortaPresetConverter.exe' >/dev/null; check $? "and the icon"
 
 cp "$fixtures/hall.xml" "$work/hall.xml"
 wine "$programs/zorta-convert.exe" --output-dir "$(winpath "$work/out")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1
@@ -80,7 +80,7 @@ echo "the old licence" > "$programs/LICENSE.txt"
 wine "$setup" /S >/dev/null 2>"$work/update.err"; rc=$?
 [ $rc -ne 0 ]; check $? "an update while the program runs fails with a non-zero exit ($rc)"
 grep -q "Zorta Preset Converter is running from .*: close it" "$work/update.err"
-check $? "and says so on standard error ($(tr -d '\r' < "$work/update.err" | head -1))"
+check $? "and says so on standard error ($(tr -d '\r' < "$work/update.err" | sed -n 1p))"
 [ "$(cat "$programs/LICENSE.txt")" = "the old licence" ]; check $? "and replaces no file"
 
 # Uninstalling while it runs: the silent uninstall waits for the real uninstaller and
@@ -90,7 +90,7 @@ check $? "the QuietUninstallString is Uninstall.exe /S ($(value QuietUninstallSt
 wine "$programs/Uninstall.exe" /S >/dev/null 2>"$work/uninstall.err"; rc=$?
 [ $rc -eq 2 ]; check $? "an uninstall while the program runs exits 2 ($rc)"
 grep -q "Zorta Preset Converter is running from .*: close it" "$work/uninstall.err"
-check $? "and says so on standard error ($(tr -d '\r' < "$work/uninstall.err" | head -1))"
+check $? "and says so on standard error ($(tr -d '\r' < "$work/uninstall.err" | sed -n 1p))"
 [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ]
 check $? "an uninstall while the program runs leaves the program and its uninstaller"
 wine reg query "$key" >/dev/null 2>&1; check $? "and the entry in the installed programs"
@@ -109,7 +109,7 @@ chmod 444 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
 for run in setup Uninstall.exe; do
     if [ $run = setup ]; then wine "$setup" /S; else wine "$programs/Uninstall.exe" /S; fi >/dev/null 2>"$work/readonly.err"; rc=$?
     [ $rc -eq 2 ] && grep -F "The files in $(value InstallLocation) cannot be changed: they are read-only" "$work/readonly.err" >/dev/null
-    check $? "$run over read-only programs exits 2 and says they are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | head -1))"
+    check $? "$run over read-only programs exits 2 and says they are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | sed -n 1p))"
     ! grep -F "close it" "$work/readonly.err" >/dev/null; check $? "and does not ask to close a program"
     [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ] && wine reg query "$key" >/dev/null 2>&1
     check $? "and leaves the program and its entry"
@@ -143,7 +143,7 @@ for row in "${forms[@]}"; do
     setup_line "$tail" >/dev/null 2>"$work/forms.err"; rc=$?
     wineserver -w
     [ $rc -eq 0 ] && [ -f "$folder/ZortaPresetConverter.exe" ] && [ ! -e "$programs" ]
-    check $? "$tail installs into $plain ($rc $(tr -d '\r' < "$work/forms.err" | head -1))"
+    check $? "$tail installs into $plain ($rc $(tr -d '\r' < "$work/forms.err" | sed -n 1p))"
     [ "$(value InstallLocation)" = "$plain" ]; check $? "and stores $plain ($(value InstallLocation))"
     wine "$plain\\Uninstall.exe" /S >/dev/null 2>&1; rc=$?
     wait_for 60 gone "$folder"; check $? "whose Uninstall.exe removes the folder ($rc)"
@@ -170,7 +170,7 @@ wineserver -w
 wine "$setup" /S '/D=C:\Other\Zorta' >/dev/null 2>"$work/other.err"; rc=$?
 [ $rc -ne 0 ]; check $? "installing into another folder while a copy is installed fails ($rc)"
 grep -q 'Zorta Preset Converter is already installed in C:\\Custom\\Zorta' "$work/other.err"
-check $? "and says where it is installed ($(tr -d '\r' < "$work/other.err" | head -1))"
+check $? "and says where it is installed ($(tr -d '\r' < "$work/other.err" | sed -n 1p))"
 [ ! -e "$WINEPREFIX/drive_c/Other" ] && [ "$(value InstallLocation)" = 'C:\Custom\Zorta' ]
 check $? "and installs nothing, leaving the entry to the installed copy"
 
@@ -203,7 +203,7 @@ for row in "${unusable[@]}"; do
     setup_line "$tail" >/dev/null 2>"$work/unusable.err"; rc=$?
     [ $rc -eq 2 ]; check $? "$tail fails with exit 2 ($rc)"
     grep -F "$reason" "$work/unusable.err" >/dev/null
-    check $? "and gives the reason ($(tr -d '\r' < "$work/unusable.err" | head -1))"
+    check $? "and gives the reason ($(tr -d '\r' < "$work/unusable.err" | sed -n 1p))"
     [ ! -e "$programs" ] && [ ! -e "$WINEPREFIX/drive_c/Zorta" ] && ! wine reg query "$key" >/dev/null 2>&1
     check $? "and installs nothing elsewhere"
 done
@@ -222,7 +222,7 @@ exec 3<>"$work/pipe"
 wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held2")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
 wait_for 60 test -n "$(ls "$work/held2" 2>/dev/null)"
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 shown() { [ -n "$(window "$1")" ]; }
 for run in Setup Uninstall; do
     if [ $run = Setup ]; then wine "$setup" >/dev/null 2>&1 & else wine "$programs/Uninstall.exe" >/dev/null 2>&1 & fi

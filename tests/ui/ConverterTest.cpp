@@ -2,6 +2,7 @@
 #include "InfoBox.h"
 #include "RunToTheEnd.h"
 #include "TestSupport.h"
+#include "native/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,11 @@ namespace
             if (auto* home = std::getenv ("HOME"))
                 previousHome = home;
 
-            setenv ("HOME", scratch.folder.getFullPathName().toRawUTF8(), 1);
+            setEnvironment ("HOME", scratch.folder.getFullPathName().toRawUTF8());
             converter.requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
         }
 
-        ~Workflow()     { setenv ("HOME", previousHome.toRawUTF8(), 1); }
+        ~Workflow()     { setEnvironment ("HOME", previousHome.toRawUTF8()); }
 
         juce::File outputFolder() const    { return scratch.file ("Documents/Kavrel/Velmont Reverb 2/User Presets/Converted"); }
         juce::StringArray presets() const  { return fileNamesIn (outputFolder()); }

@@ -1,22 +1,14 @@
 #include "Converter.h"
 #include "ConvertCommand.h"
 #include "LibraryConversion.h"
-#include "RunToTheEnd.h"
+#include "ui/Panel.h"
 #include "TestSupport.h"
+#include "native/TestSystem.h"
+#include "native/WithoutReadingEverything.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
-
-#if JUCE_LINUX
- #include <climits>
- #include <fcntl.h>
- #include <linux/capability.h>
- #include <sys/stat.h>
- #include <sys/syscall.h>
- #include <unistd.h>
-#endif
 
 using namespace zorta::test;
 using zorta::Converter;
@@ -24,75 +16,6 @@ using zorta::LibraryConversion;
 
 namespace
 {
-    const juce::String documentsPath ("Documents/Kavrel/Velmont Reverb 2/User Presets/Converted");
-
-    /** The panel with its boxes recorded and HOME in a scratch folder (as in ConverterTest). */
-    struct Panel
-    {
-        Panel()
-        {
-            if (auto* home = std::getenv ("HOME"))
-                previousHome = home;
-
-            setenv ("HOME", scratch.folder.getFullPathName().toRawUTF8(), 1);
-            converter = std::make_unique<Converter>();
-            converter->requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
-            converter->requestSummaryBox = [this] (const juce::String& t, const juce::String& m, const juce::String& all)
-            {
-                boxes.add (t + " | " + m);
-                wholeSummaries.add (all);
-            };
-            converter->setBounds (0, 0, 510, 340);
-        }
-
-        ~Panel()
-        {
-            converter.reset();
-            setenv ("HOME", previousHome.toRawUTF8(), 1);
-        }
-
-        juce::File converted() const    { return scratch.file (documentsPath); }
-
-        void drop (std::initializer_list<juce::File> files)
-        {
-            juce::StringArray paths;
-
-            for (auto& f : files)
-                paths.add (f.getFullPathName());
-
-            converter->filesDropped (paths, 10, 10);
-        }
-
-        bool waitForTheEnd()      { return runToTheEnd (*converter); }
-
-        ScratchFolder scratch;
-        juce::String previousHome;
-        std::unique_ptr<Converter> converter;
-        juce::StringArray boxes, wholeSummaries;
-    };
-
-    /** Reading as an ordinary user reads: root's power to read any file is set aside,
-        so that a file without read permission cannot be read by this thread or the
-        threads it starts. Nothing changes for a user without that power.
-    */
-    struct WithoutReadingEverything
-    {
-       #if JUCE_LINUX
-        WithoutReadingEverything()
-        {
-            ::syscall (SYS_capget, &header, saved);
-            __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
-            reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-            ::syscall (SYS_capset, &header, reduced);
-        }
-
-        ~WithoutReadingEverything()     { ::syscall (SYS_capset, &header, saved); }
-
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        __user_cap_data_struct saved[2] {};
-       #endif
-    };
-
     /** A library of old presets: 20 subfolders of 100 files of 5 programs, among them
         three files that are no presets and one that cannot be read.
     */
@@ -120,7 +43,7 @@ namespace
             scratch.write (name + "/Group 03/Bank 001.xml", "some notes, not XML");
             scratch.write (name + "/Group 07/Bank 002.xml", bank (program ("Other", ""), "Someone Else"));
             scratch.write (name + "/Group 12/Bank 003.xml", "<VelmontReverbBank><programs>");
-            ::chmod (top.getChildFile ("Group 15/Bank 004.xml").getFullPathName().toRawUTF8(), 0);
+            makeUnreadable (top.getChildFile ("Group 15/Bank 004.xml"));
         }
 
         return top;
@@ -166,7 +89,7 @@ namespace
 }
 
 //==============================================================================
-// The library of the issue: one summary box naming the four files that failed, and
+// A library as people keep them: one summary box naming the four files that failed, and
 // every preset as the command line writes it. The run goes on while the panel is free;
 // a drop and a choice made meanwhile wait their turn, shown on the panel, and are
 // converted after it, in order.
@@ -435,52 +358,6 @@ TEST (LibraryDrop, ADropThatConvertsNothingSaysSo)
     }
 }
 
-#if JUCE_LINUX
-// A dropped folder whose path is longer than the system takes in one call is converted,
-// as the command line converts it, instead of being skipped without a word.
-TEST (LibraryDrop, AFolderDeeperThanOnePathTakesIsConverted)
-{
-    Panel panel;
-    auto top = panel.scratch.file ("deep").getFullPathName().toStdString();
-    const std::string name (250, 'd');
-    auto path = top;
-    ASSERT_EQ (::mkdir (top.c_str(), 0777), 0);
-
-    // The framework's deletion stops at the system's limit; rm walks a name at a time.
-    struct RemovedAtTheEnd
-    {
-        ~RemovedAtTheEnd()      { EXPECT_EQ (std::system (("rm -rf '" + folder + "'").c_str()), 0); }
-        std::string folder;
-    } removed { top };
-
-    auto fd = ::open (top.c_str(), O_RDONLY | O_DIRECTORY);
-
-    // Made a name at a time: no single call could name the deepest folders.
-    for (auto& next : { name, name, name, name, name, name, name, name, name, name, name, name, name, name, name,
-                        name, name, name, std::string ("Lib") })
-    {
-        ASSERT_EQ (::mkdirat (fd, next.c_str(), 0777), 0);
-        auto child = ::openat (fd, next.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close (fd);
-        fd = child;
-        path += "/" + next;
-    }
-
-    ASSERT_GT (path.size(), (size_t) PATH_MAX);
-    auto text = bank (program ("A", "")).toStdString();
-    auto file = ::openat (fd, "a.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
-    ASSERT_EQ (::write (file, text.data(), text.size()), (ssize_t) text.size());
-    ::close (file);
-    ::close (fd);
-
-    panel.drop ({ juce::File (path) });
-    EXPECT_TRUE (panel.waitForTheEnd());
-    ASSERT_EQ (panel.boxes.size(), 1);
-    EXPECT_EQ (panel.boxes[0], "Folder converted | 1 preset written from 1 file into the folder \""
-                                 + panel.converted().getChildFile ("Lib").getFullPathName() + "\".");
-    EXPECT_TRUE (panel.converted().getChildFile ("Lib/A.xml").existsAsFile());
-}
-#endif
 
 // The panel draws the run's progress in white while it goes, and nothing once it ended.
 TEST (LibraryDrop, ProgressIsDrawnWhileTheRunGoes)
@@ -628,7 +505,7 @@ TEST (LibraryDrop, AnUnreadableDroppedFileIsReportedWithTheSystemsReason)
     WithoutReadingEverything asAnOrdinaryUser;
     auto locked = panel.scratch.write ("locked.xml", bank (program ("Locked", "")));
     auto good = panel.scratch.write ("good.xml", bank (program ("Good", "")));
-    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
+    ASSERT_TRUE (makeUnreadable (locked));
 
     panel.drop ({ locked, good });
     ASSERT_TRUE (panel.waitForTheEnd());

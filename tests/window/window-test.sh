@@ -11,21 +11,22 @@ probe=$4
 mkdir -p "$shots"
 
 source "$(dirname "$0")/../lib/x-session.sh"
+source "$(dirname "$0")/../lib/folder-entries.sh"
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 has_visible() { [ -n "$(visible "$1")" ]; }
 no_visible() { [ -z "$(visible "$1")" ]; }
 
-gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -cx "$1" >/dev/null; }
 
 # Presses a key in a box of the given title, once it is shown, until that box is gone:
 # on a busy machine a key can reach the box before it has the focus.
 answer_box()   # answer_box TITLE KEY
 {
-    local box attempt
+    local box _
     box=$(visible "^$1\$")
     [ -n "$box" ] || return 1
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box"
         xdotool key "$2"
         wait_until 10 gone "$box" && return 0
@@ -35,7 +36,7 @@ answer_box()   # answer_box TITLE KEY
 
 #------------------------------------------------------------------------------
 # Without a display the program says so and exits, instead of crashing.
-err=$(DISPLAY= timeout 60 "$app" 2>&1 >/dev/null); status=$?
+err=$(DISPLAY='' timeout 60 "$app" 2>&1 >/dev/null); status=$?
 [ $status -eq 1 ] && [ "$err" = "Zorta Preset Converter: the window cannot be opened: no display was found" ]
 check $? "without a display: exit 1 and the reason on standard error (exit $status: $err)"
 
@@ -63,10 +64,10 @@ start_app()   # start_app [ENV=VALUE...]: sets app_pid and wid
     before=$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' 2>/dev/null | wc -l)
     env HOME="$home" "$@" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    pids+=($app_pid)
+    pids+=("$app_pid")
     wait_until 15 bash -c "[ \$(xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | wc -l) -gt $before ]" \
         || { echo "FAIL: no window"; return 1; }
-    wid=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Zorta Preset Converter$' | head -1)
+    wid=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Zorta Preset Converter$' | sed -n 1p)
     wait_until 15 framed_and_still "$wid" || { echo "FAIL: the window was never framed"; return 1; }
 }
 
@@ -75,7 +76,7 @@ start_app()   # start_app [ENV=VALUE...]: sets app_pid and wid
 framed_and_still()   # framed_and_still WID
 {
     local before after
-    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]' || return 1
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -c '= [0-9]' >/dev/null || return 1
     before=$(xdotool getwindowgeometry "$1" 2>/dev/null)
     sleep 0.3
     after=$(xdotool getwindowgeometry "$1" 2>/dev/null)
@@ -106,8 +107,8 @@ click_locate()   # click_locate [Y]: Y of the button at a 510 pixel wide panel, 
 # the first Return for itself.
 return_until_gone()   # return_until_gone DIALOG
 {
-    local attempt
-    for attempt in 1 2 3 4 5; do
+    local _
+    for _ in 1 2 3 4 5; do
         xdotool key Return
         wait_until 3 gone "$1" && return 0
     done
@@ -132,6 +133,7 @@ echo "== the window"
 start_app || exit 1
 measure
 echo "client ${W}x${H} at $CX,$CY, frame ${FW}x${FH}"
+[ "$(xdotool getwindowname "$wid")" = "Zorta Preset Converter" ]
 check $? "the window is titled \"Zorta Preset Converter\""
 ratio_holds; check $? "the start size keeps the ratio 1.5 with its frame (${FW}x${FH})"
 [ "$H" -ne 600 ]; check $? "the window does not keep the 800 x 600 its content asked for"
@@ -147,7 +149,8 @@ settled()   # settled [NOT_SIZE]: and, when given, at another outer size than NO
 }
 
 for size in "900 400" "300 200" "2000 1500" "700 700" "1000 500"; do
-    xdotool windowsize "$wid" $size
+    read -r width height <<<"$size"
+    xdotool windowsize "$wid" "$width" "$height"
     wait_until 10 settled
     check $? "asked for $size by the window manager, the window settles at ${FW}x${FH}"
 done
@@ -158,7 +161,7 @@ wait_until 10 settled
 before="${FW}x${FH}"
 xdotool mousemove $((CX + W - 20)) $((CY + H - 20))
 xdotool keydown alt mousedown 3
-for step in $(seq 1 10); do xdotool mousemove_relative --sync -- 25 -3; done
+for _ in $(seq 1 10); do xdotool mousemove_relative --sync -- 25 -3; done
 xdotool mouseup 3 keyup alt
 wait_until 10 settled "$before"
 check $? "dragging with the mouse resizes the window from $before to ${FW}x${FH}, keeping the ratio"
@@ -226,7 +229,7 @@ measure
 check $? "the window takes the drop"
 wait_until 10 test -f "$converted/Plate.xml"
 check $? "every dropped .xml preset is converted"
-[ ! -e "$converted/ignored.txt" ] && [ "$(ls "$converted" | wc -l)" -eq 3 ]
+[ ! -e "$converted/ignored.txt" ] && [ "$(entries "$converted")" -eq 3 ]
 check $? "the dropped file with another extension is ignored"
 wait_until 10 has_visible '^Invalid file$'
 check $? "the rejected file is reported in an \"Invalid file\" box"
@@ -257,7 +260,7 @@ apart() { steps=$(box_steps); [ "$steps" = "32,32 32,32 " ]; }
 wait_until 5 apart; check $? "each box stands 32 pixels right of and below the one before (steps: $steps)"
 owner=$(printf '0x%x' "$wid")
 owned=0
-for b in $boxes; do xprop -id "$b" WM_TRANSIENT_FOR | grep -q "$owner\$" && owned=$((owned + 1)); done
+for b in $boxes; do xprop -id "$b" WM_TRANSIENT_FOR | grep -c "$owner\$" >/dev/null && owned=$((owned + 1)); done
 [ $owned -eq 3 ]; check $? "each box is a dialog of the main window ($owned of 3)"
 # A click on a free spot of the main window raises it, but not above its boxes. Once
 # the window manager has taken the click, the focus has left the last box.
@@ -286,7 +289,7 @@ measure
 xdotool mousemove --sync $((CX + W / 2)) $((CY + 3 * H / 4))
 "$probe" 30 > "$work/cursor.log" &
 probe_pid=$!
-pids+=($probe_pid)
+pids+=("$probe_pid")
 wait_until 10 test -s "$work/cursor.log"; check $? "the probe reports the cursor over the window"
 idle=$(head -1 "$work/cursor.log" | cut -d' ' -f1)
 "$dropper" "$wid" $((CX + W / 2)) $((CY + 3 * H / 4)) "$work/big.xml"
@@ -307,7 +310,8 @@ measure
 count_boxes() { xdotool search --onlyvisible --name '^File accepted$' 2>/dev/null | wc -l; }
 # An empty spot of the panel, then the label "Drop your xml-file here".
 for spot in "$((CX + W / 2)) $((CY + 3 * H / 4))" "$((CX + 255 * W / 510)) $((CY + 62 * W / 510))"; do
-    set -- $spot
+    read -r -a spot_xy <<<"$spot"
+    set -- "${spot_xy[@]}"
     "$dropper" "$wid" "$1" "$2" "$work/notes.txt"
     rm -f "$converted/Studio.xml"
     "$dropper" "$wid" "$1" "$2" "$work/studio.xml"
@@ -335,10 +339,11 @@ import -window root "$shots/drop-while-box-open.png"
 for box in $(xdotool search --onlyvisible --name '^File accepted$'); do xdotool windowmove "$box" 20 40; done
 button_clear()   # no box covers the centre of "locate presets ..."
 {
+    # shellcheck disable=SC2034  # SCREEN and WINDOW come with the geometry, unused
     local box X Y WIDTH HEIGHT SCREEN WINDOW bx=$((CX + 255 * W / 510)) by=$((CY + 222 * W / 510))
     for box in $(xdotool search --onlyvisible --name '^File accepted$'); do
         eval "$(xdotool getwindowgeometry --shell "$box")"
-        [ $bx -ge $X ] && [ $bx -lt $((X + WIDTH)) ] && [ $by -ge $Y ] && [ $by -lt $((Y + HEIGHT)) ] && return 1
+        [ "$bx" -ge "$X" ] && [ "$bx" -lt $((X + WIDTH)) ] && [ "$by" -ge "$Y" ] && [ "$by" -lt $((Y + HEIGHT)) ] && return 1
     done
     return 0
 }
@@ -420,7 +425,7 @@ write_library "$lib"
 # As root, reading ignores file permissions: both programs then run without that power,
 # as a user's would, so that the file without read permission cannot be read.
 as_user=()
-[ "$(id -u)" = 0 ] && as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
+[ "$(id -u)" = 0 ] && as_user=(setpriv "--bounding-set=-dac_override,-dac_read_search")
 "${as_user[@]}" "$cli" -r -o "$shm/by-command-line/My Presets" "$lib" > /dev/null 2>&1
 start_app HOME="$lhome" "${as_user[@]}" || exit 1
 measure
@@ -451,7 +456,7 @@ awk -v dir="$shm" 'BEGIN { for (f = 1; f <= 8; f++) {
 measure
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
 check $? "the window takes the drop of a larger library"
-writing() { ls -a "$lconverted/Big Library/"*/ 2>/dev/null | grep -q '^\.zorta-convert-.*\.lock$'; }
+writing() { local bank; for bank in "$lconverted/Big Library/"*/; do [ "$(entries "$bank" '.zorta-convert-*.lock')" -gt 0 ] && return 0; done; return 1; }
 wait_until 20 writing
 import -window "$wid" "$shm/progress-1.png"
 cp "$shm/progress-1.png" "$shots/library-progress.png"
@@ -562,7 +567,7 @@ check $? "the report names the file cut short ($(sed -n 2p "$work/app.log"))"
 incomplete=$(diff -rq "$lconverted/Big Library" "$shm/big-by-command-line" \
              | sed -n 's/^Files \(.*\) and .* differ$/\1/p; s/^Only in \(.*\): \(.*\)$/\1\/\2/p' \
              | grep -F -- "$lconverted/" | tr '\n' '\0' | xargs -0 -r grep -L -x -- old | wc -l)
-[ $incomplete -eq 0 ]; check $? "every preset is its old text or the complete new one ($incomplete are neither)"
+[ "$incomplete" -eq 0 ]; check $? "every preset is its old text or the complete new one ($incomplete are neither)"
 
 echo "== closed right after a bank of 300,000 programs was dropped"
 bank_of 300000 "$shm/bank.xml"
@@ -607,7 +612,7 @@ DISPLAY="$lost" HOME="$lhome" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
 wait_until 15 bash -c "DISPLAY=$lost xdotool search --onlyvisible --name '^Zorta Preset Converter\$'"
-lwid=$(DISPLAY="$lost" xdotool search --onlyvisible --name '^Zorta Preset Converter$' | head -1)
+lwid=$(DISPLAY="$lost" xdotool search --onlyvisible --name '^Zorta Preset Converter$' | sed -n 1p)
 eval "$(DISPLAY="$lost" xdotool getwindowgeometry --shell "$lwid")"
 DISPLAY="$lost" "$dropper" "$lwid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$shm/Big Library"
 wait_until 20 writing

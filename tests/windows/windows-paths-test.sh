@@ -13,9 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures"
 source "$here/../lib/wine-prefix.sh"
 source "$here/../lib/numbered-bank.sh"
+source "$here/../lib/folder-entries.sh"
 
 # A run that hangs fails its check instead of the whole test.
-run() { DISPLAY= timeout 120 wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+run() { DISPLAY='' timeout 120 wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 
 # preset FILE PROGRAM: a one-program bank.
@@ -27,7 +28,7 @@ echo "== an input is never replaced, whatever its spelling"
 # bank itself. Each spelling is typed in the folder given beside it.
 mkdir -p "$work/D/sub"
 preset "$work/D/Long Hall Name.xml" "Long Hall Name"
-short=$(cd "$work/D" && DISPLAY= wine cmd /c 'dir /x' 2>/dev/null | tr -d '\r' | awk '/ Long Hall Name\.xml$/ { print $(NF - 3) }')
+short=$(cd "$work/D" && DISPLAY='' wine cmd /c 'dir /x' 2>/dev/null | tr -d '\r' | awk '/ Long Hall Name\.xml$/ { print $(NF - 3) }')
 [ -n "$short" ] && [ "$short" != "Long Hall Name.xml" ]; check $? "Wine gives the bank a short name ($short)"
 
 while IFS='|' read -r label cwd typed; do
@@ -67,8 +68,8 @@ out=$(cd "$work/devices" && run "$convert_exe" -o "$(winpath "$work/from-typed")
 [ $status -eq 0 ] && [ -f "$work/from-typed/From aux.xml" ]
 check $? "aux.xml typed in its folder is read as the file it is (exit $status, $(tr -d '\r' < "$work/err"))"
 out=$(run "$convert_exe" -o "$(winpath "$work/from-folder")" "$(winpath "$work/devices")" 2>"$work/err"); status=$?
-[ $status -eq 0 ] && [ "$(ls "$work/from-folder" | wc -l)" -eq 5 ]
-check $? "a folder of them converts every one, without hanging (exit $status, $(ls "$work/from-folder" 2>/dev/null | wc -l) presets)"
+[ $status -eq 0 ] && [ "$(entries "$work/from-folder")" -eq 5 ]
+check $? "a folder of them converts every one, without hanging (exit $status, $(entries "$work/from-folder") presets)"
 
 #------------------------------------------------------------------------------
 echo "== output folders as Windows reads their names"
@@ -99,7 +100,7 @@ cp "$fixtures/hall.xml" "$work/library/Halls./a.xml"
 preset "$work/library/Rooms /b.xml" "Room"
 out=$(run "$convert_exe" -r -o "$(winpath "$work/mirrored")" "$(winpath "$work/library")" 2>"$work/err"); status=$?
 [ $status -eq 0 ] && cmp -s "$fixtures/Hall-converted.xml" "$work/mirrored/Halls_/Hall.xml" && [ -f "$work/mirrored/Rooms_/Room.xml" ] \
-    && [ "$(ls "$work/mirrored" | tr '\n' '|')" = "Halls_|Rooms_|" ]
+    && [ "$(cd "$work/mirrored" && printf '%s|' *)" = "Halls_|Rooms_|" ]
 check $? "subfolders \"Halls.\" and \"Rooms \" are read and mirrored as Halls_ and Rooms_ (exit $status, $(tr -d '\r' < "$work/err"))"
 
 #------------------------------------------------------------------------------
@@ -163,15 +164,15 @@ a=$(md5sum < "$work/ref-a/P0.xml" | cut -d' ' -f1)
 b=$(md5sum < "$work/ref-b/P0.xml" | cut -d' ' -f1)
 [ "$a" != "$b" ]; check $? "the two banks convert differently"
 for round in 1 2 3; do
-    DISPLAY= timeout 600 wine "$convert_exe" -o "$(winpath "$work/shared")" "$(winpath "$work/a.xml")" >"$work/out-a" 2>"$work/err-a" & pa=$!
-    DISPLAY= timeout 600 wine "$convert_exe" -o "$(winpath "$work/shared")" "$(winpath "$work/b.xml")" >"$work/out-b" 2>"$work/err-b" & pb=$!
+    DISPLAY='' timeout 600 wine "$convert_exe" -o "$(winpath "$work/shared")" "$(winpath "$work/a.xml")" >"$work/out-a" 2>"$work/err-a" & pa=$!
+    DISPLAY='' timeout 600 wine "$convert_exe" -o "$(winpath "$work/shared")" "$(winpath "$work/b.xml")" >"$work/out-b" 2>"$work/err-b" & pb=$!
     wait $pa; ra=$?
     wait $pb; rb=$?
     [ $ra -eq 0 ] && [ $rb -eq 0 ] && [ ! -s "$work/err-a" ] && [ ! -s "$work/err-b" ] \
         && [ "$(wc -l < "$work/out-a")" -eq "$count" ] && [ "$(wc -l < "$work/out-b")" -eq "$count" ]
-    check $? "round $round: both exit 0 and list every preset (exit $ra/$rb, $(cat "$work/err-a" "$work/err-b" | head -c 300 | tr -d '\r'))"
+    check $? "round $round: both exit 0 and list every preset (exit $ra/$rb, $(cat "$work/err-a" "$work/err-b" | tr -d '\r' | cut -c1-300))"
     bad=$(find "$work/shared" -name '*.xml' -print0 | xargs -0 md5sum | awk -v a="$a" -v b="$b" '$1 != a && $1 != b { n++ } END { print n + 0 }')
-    [ "$(ls "$work/shared" | wc -l)" -eq "$count" ] && [ "$bad" -eq 0 ] && [ "$(ls -A "$work/shared" | grep -c '^\.zorta-convert')" -eq 0 ]
+    [ "$(entries "$work/shared")" -eq "$count" ] && [ "$bad" -eq 0 ] && [ "$(entries "$work/shared" '.zorta-convert*')" -eq 0 ]
     check $? "round $round: every preset there, complete and one converter's, nothing left ($bad not)"
 done
 

@@ -13,8 +13,9 @@ mkdir -p "$shots"
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures"
 source "$here/../lib/wine-prefix.sh"
+source "$here/../lib/folder-entries.sh"
 
-run() { DISPLAY= wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }   # Wine prints CRLF
+run() { DISPLAY='' wine "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }   # Wine prints CRLF
 
 #------------------------------------------------------------------------------
 echo "== zorta-convert.exe"
@@ -55,13 +56,13 @@ done
 if [ -n "$linux_convert" ] && [ -x "$linux_convert" ]; then
     "$linux_convert" --output-dir "$work/linux" "$fixtures/varied.xml" >/dev/null
     run "$convert_exe" --output-dir "$(winepath -w "$work/windows")" "$(winepath -w "$fixtures/varied.xml")" >/dev/null
-    diff -r "$work/linux" "$work/windows" >/dev/null && [ "$(ls "$work/windows" | wc -l)" -gt 0 ]
+    diff -r "$work/linux" "$work/windows" >/dev/null && [ "$(entries "$work/windows")" -gt 0 ]
     check $? "a bank of varied values converts to the same bytes as with the Linux build"
 
     bash "$here/rule-sweep.sh" "$work/sweep.xml"
     "$linux_convert" --output-dir "$work/sweep-linux" "$work/sweep.xml" >/dev/null
     run "$convert_exe" --output-dir "$(winepath -w "$work/sweep-windows")" "$(winepath -w "$work/sweep.xml")" >/dev/null
-    diff -r "$work/sweep-linux" "$work/sweep-windows" >/dev/null && [ "$(ls "$work/sweep-windows" | wc -l)" -eq 25 ]
+    diff -r "$work/sweep-linux" "$work/sweep-windows" >/dev/null && [ "$(entries "$work/sweep-windows")" -eq 25 ]
     check $? "every rule at 10,001 positions from 0.0000 to 1.0000 and at 2,000 random floats converts to the same bytes as with the Linux build"
 fi
 
@@ -99,29 +100,29 @@ crashed="$work/crashed"
 wineserver -k 2>/dev/null; wineserver -w
 wineserver -f -p >/dev/null 2>&1 &
 server=$!
-listening() { find "/proc/$server/fd" -lname 'socket:*' 2>/dev/null | grep -q .; }
+listening() { find "/proc/$server/fd" -lname 'socket:*' 2>/dev/null | grep -c . >/dev/null; }
 wait_until 30 listening; check $? "a Wine server of the test's own listens on its socket"
-DISPLAY= wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank12000.xml")" >/dev/null 2>&1 &
+DISPLAY='' wine "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/bank12000.xml")" >/dev/null 2>&1 &
 writer=$!
-for i in $(seq 1 600); do ls -A "$crashed" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.05; done
-attributes=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r')
+for _ in $(seq 1 600); do [ "$(entries "$crashed" '*.tmp')" -gt 0 ] && break; sleep 0.05; done
+attributes=$(DISPLAY='' wine cmd /c attrib "$(winpath "$crashed")\\.zorta-convert-*" 2>/dev/null | tr -d '\r')
 # Its processes stop with it: a converter whose writer thread waits on the dead server
 # would otherwise wait for ever.
 kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
-left=$(ls -A "$crashed" | grep -c '^\.zorta-convert-')
-[ "$left" -gt 1 ] && ls -A "$crashed" | grep -q '\.lock$'
+left=$(entries "$crashed" '.zorta-convert-*')
+[ "$left" -gt 1 ] && [ "$(entries "$crashed" '*.lock')" -gt 0 ]
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
 # The lock is hidden. Temporaries are created without the attribute (Wine still shows
 # every name that starts with a dot as hidden), so no preset needs a call to be shown.
 [ "$(echo "$attributes" | grep '^A *H ' | grep -c '\.lock$')" -eq 1 ]
 check $? "the lock is hidden ($(echo "$attributes" | grep -c '\.lock$') lock)"
-DISPLAY= wineboot >/dev/null 2>&1
+DISPLAY='' wineboot >/dev/null 2>&1
 run "$convert_exe" -o "$(winpath "$crashed")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1; status=$?
 check $status "the next conversion into that folder runs"
-[ "$(ls -A "$crashed" | grep -c '^\.zorta-convert-')" -eq 0 ]; check $? "and removes what the dead writer left"
+[ "$(entries "$crashed" '.zorta-convert-*')" -eq 0 ]; check $? "and removes what the dead writer left"
 cmp -s "$fixtures/Hall-converted.xml" "$crashed/Hall.xml"
 check $? "and writes its own presets"
-presets=$(DISPLAY= wine cmd /c attrib "$(winpath "$crashed")\\*.xml" 2>/dev/null | tr -d '\r')
+presets=$(DISPLAY='' wine cmd /c attrib "$(winpath "$crashed")\\*.xml" 2>/dev/null | tr -d '\r')
 [ "$(echo "$presets" | grep -c 'Hall\.xml$')" -eq 1 ] && [ "$(echo "$presets" | grep -c '^A *H ')" -eq 0 ]
 check $? "and no preset is hidden ($(echo "$presets" | grep -c '\.xml$') presets)"
 
@@ -130,30 +131,30 @@ check $? "and no preset is hidden ($(echo "$presets" | grep -c '\.xml$') presets
 live="$work/live"
 mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
-DISPLAY= wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank12000.xml")" >"$work/pipe" 2>/dev/null &
+DISPLAY='' wine "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/bank12000.xml")" >"$work/pipe" 2>/dev/null &
 writer=$!
 # Held: its lock is there and, its output pipe full, no preset has come for ten polls.
 last_count=-1 same_count=0
 held()
 {
     local n
-    n=$(ls "$live" 2>/dev/null | grep -c '^P[0-9]*\.xml$')
+    n=$(entries "$live" 'P[0-9]*.xml')
     if [ "$n" -eq "$last_count" ]; then same_count=$((same_count + 1)); else same_count=0; last_count=$n; fi
-    [ "$n" -gt 0 ] && [ $same_count -ge 10 ] && ls -A "$live" | grep -q '\.lock$'
+    [ "$n" -gt 0 ] && [ $same_count -ge 10 ] && [ "$(entries "$live" '*.lock')" -gt 0 ]
 }
 wait_until 120 held; check $? "the writer is held mid-bank by its pipe ($last_count presets written)"
 run "$convert_exe" -o "$(winpath "$live")" "$(winpath "$work/hall.xml")" >/dev/null 2>&1
-ls -A "$live" | grep -q '\.lock$'; check $? "another conversion leaves a live writer's lock alone"
+[ "$(entries "$live" '*.lock')" -gt 0 ]; check $? "another conversion leaves a live writer's lock alone"
 cat <&3 >/dev/null &
 drain=$!
 wait "$writer"; status=$?
 kill "$drain" 2>/dev/null; wait "$drain" 2>/dev/null; exec 3<&-
-[ $status -eq 0 ] && [ "$(ls "$live" | grep -c '^P[0-9]*\.xml$')" -eq 12000 ]
-check $? "and that writer finishes every preset (exit $status, $(ls "$live" | grep -c "^P[0-9]*\.xml$") presets)"
+[ $status -eq 0 ] && [ "$(entries "$live" 'P[0-9]*.xml')" -eq 12000 ]
+check $? "and that writer finishes every preset (exit $status, $(entries "$live" 'P[0-9]*.xml') presets)"
 
 #------------------------------------------------------------------------------
 echo "== the Documents folder as the system defines it"
-user=$(DISPLAY= wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
+user=$(DISPLAY='' wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 documents="$WINEPREFIX/drive_c/users/$user/Documents"
 rm -rf "$documents"
 out=$(cd "$work" && run "$convert_exe" "$(winpath "$work/hall.xml")" 2>"$work/err"); status=$?
@@ -175,7 +176,7 @@ rm -f "$documents"
 echo "== executable resources"
 resources=$(wrestool -l "$app_exe")
 for name in IDI_ICON1 IDI_ICON2; do
-    echo "$resources" | grep -q "type=group_icon" && echo "$resources" | grep -q "name='$name'"
+    grep -q "type=group_icon" <<<"$resources" && grep -q "name='$name'" <<<"$resources"
     check $? "icon group $name is there"
     wrestool -x --type=14 --name="$name" "$app_exe" > "$work/$name.group" 2>/dev/null
 done
@@ -185,7 +186,8 @@ sizes=$(icotool -l "$work/IDI_ICON1.ico" 2>/dev/null | sed -n 's/.*--width=\([0-
 [ "$sizes" = "16 32 48 256 " ]; check $? "the icon holds 16, 32, 48 and 256 pixel images ($sizes)"
 png_images=0
 for id in $(echo "$resources" | sed -n "s/.*--type=3 --name=\([0-9]*\) .*/\1/p"); do
-    [ "$(wrestool -x --raw --type=3 --name="$id" "$app_exe" | head -c 4 | od -An -c | tr -d ' ')" = '211PNG' ] && png_images=$((png_images + 1))
+    wrestool -x --raw --type=3 --name="$id" "$app_exe" >"$work/image"
+    [ "$(head -c 4 "$work/image" | od -An -c | tr -d ' ')" = '211PNG' ] && png_images=$((png_images + 1))
 done
 [ $png_images -eq 2 ]; check $? "the 256 pixel image of each group is a PNG, the others bitmaps"
 
@@ -197,10 +199,10 @@ for exe in "$app_exe" "$convert_exe"; do
         case "$version" in *"$pair|"*) check 0 "$file version block: $pair" ;; *) check 1 "$file version block: $pair (got $version)" ;; esac
     done
     manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
-    echo "$manifest" | grep -q 'level="asInvoker"'; check $? "$file: the manifest asks for asInvoker"
-    echo "$manifest" | grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
+    grep -q 'level="asInvoker"' <<<"$manifest"; check $? "$file: the manifest asks for asInvoker"
+    grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest"
     check $? "$file: the manifest depends on Common-Controls 6.0.0.0"
-    echo "$manifest" | grep -q "<ws2:longPathAware>true</ws2:longPathAware>"; check $? "$file: the manifest declares long-path awareness"
+    grep -q "<ws2:longPathAware>true</ws2:longPathAware>" <<<"$manifest"; check $? "$file: the manifest declares long-path awareness"
 done
 
 #------------------------------------------------------------------------------
@@ -208,10 +210,10 @@ echo "== the window"
 # The steps above ran Wine without a display. A server of theirs still alive would give
 # the window program no display driver, so it starts from a server of its own.
 wineserver -k 2>/dev/null; wineserver -w
-DISPLAY= timeout 120 wine "$app_exe" >/dev/null 2>"$work/no-display.err"; status=$?
+DISPLAY='' timeout 120 wine "$app_exe" >/dev/null 2>"$work/no-display.err"; status=$?
 err=$(tr -d '\r' < "$work/no-display.err")
 wineserver -k 2>/dev/null; wineserver -w
-[ $status -eq 1 ] && echo "$err" | grep -q '^Zorta Preset Converter: the window cannot be opened: no display was found$'
+[ $status -eq 1 ] && grep -q '^Zorta Preset Converter: the window cannot be opened: no display was found$' <<<"$err"
 check $? "without a display: exit 1 and the reason on standard error (exit $status: $err)"
 start_x_session
 
@@ -220,13 +222,13 @@ start_x_session
 # so that a file without read permission cannot be read; the Linux command line that
 # the window's presets are compared with runs the same way.
 as_user=()
-[ "$(id -u)" = 0 ] && as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
+[ "$(id -u)" = 0 ] && as_user=(setpriv "--bounding-set=-dac_override,-dac_read_search")
 "${as_user[@]}" wine "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
-pids+=($app_pid)
-wait_until 60 bash -c "xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | grep -q ."
+pids+=("$app_pid")
+wait_until 60 bash -c "xdotool search --onlyvisible --name '^Zorta Preset Converter\$' | grep -c . >/dev/null"
 check $? "the window titled \"Zorta Preset Converter\" opens"
-wid=$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | head -1)
+wid=$(xdotool search --onlyvisible --name '^Zorta Preset Converter$' | sed -n 1p)
 
 # Sets X Y WIDTH HEIGHT to where the window's content is.
 locate() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
@@ -249,7 +251,7 @@ if [ -n "$wid" ]; then
     # A library dragged onto the window, with the Linux build's drag tool: the window
     # answers while it converts, and one box sums it up.
     dropper="$(dirname "$linux_convert")/../tests/xdnd-drop"
-    visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+    visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
     has_visible() { [ -n "$(visible "$1")" ]; }
     no_visible() { [ -z "$(visible "$1")" ]; }
     if [ -n "$linux_convert" ] && [ -x "$dropper" ]; then
@@ -271,7 +273,7 @@ if [ -n "$wid" ]; then
         ink() { convert "$1" -colorspace gray -threshold 90% -format '%[fx:round(mean*w*h)]' info:; }
         # Every wait below also looks out for a window marked as not responding.
         hung=0
-        answering() { xdotool search --name 'Not Responding|Not responding' 2>/dev/null | grep -q . && hung=1; "$@"; }
+        answering() { xdotool search --name 'Not Responding|Not responding' 2>/dev/null | grep -c . >/dev/null && hung=1; "$@"; }
 
         band "$work/band-idle.png"; idle_ink=$(ink "$work/band-idle.png")
         locate

@@ -1,5 +1,6 @@
 #include "presets/PresetFileName.h"
 #include "TestSupport.h"
+#include "native/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,7 @@ TEST (PresetFiles, FolderNamesEqualButForLetterCaseAreOneOnWindowsOnly)
         { { "Rooms", "Halls" },              { "Rooms", "Halls" },       { "Rooms", "Halls" } },
     };
 
-   #if JUCE_WINDOWS
-    constexpr bool windows = true;
-   #else
-    constexpr bool windows = false;
-   #endif
+    const bool windows = namesIgnoreLetterCase();
 
     for (auto& c : cases)
         EXPECT_EQ (presetFolderNames (c.folders), windows ? c.onWindows : c.onLinux) << c.folders.joinIntoString ("|");

@@ -1,6 +1,7 @@
 #include "reading/MarkupCheck.h"
 #include "reading/ScopedUnicodeCharacterClasses.h"
 #include "TestSupport.h"
+#include "native/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -197,11 +198,7 @@ namespace
     */
     std::vector<bool> unicodeNameCharacters()
     {
-       #if JUCE_WINDOWS
-        const juce::File data ("Z:\\usr\\share\\unicode\\UnicodeData.txt");   // the host's, under Wine
-       #else
-        const juce::File data ("/usr/share/unicode/UnicodeData.txt");
-       #endif
+        const auto data = unicodeDataFile();
         juce::StringArray lines;
         data.readLines (lines);
 

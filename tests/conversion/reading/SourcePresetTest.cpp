@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#if ! JUCE_WINDOWS
- #include <sys/stat.h>
-#endif
-
 using namespace zorta;
 using namespace zorta::test;
 
@@ -88,14 +84,6 @@ TEST (SourcePresetValidation, MissingFileAndFolderAreRejectedAsNotXml)
     scratch.file ("folder.xml").createDirectory();
     EXPECT_FALSE (convertFile (scratch.file ("folder.xml"), title, message, scratch.file ("out")));
     EXPECT_EQ (message, notXml);
-
-   #if ! JUCE_WINDOWS
-    // A named pipe (a file swapped for one after it was listed) is never waited on.
-    auto pipe = scratch.file ("pipe.xml");
-    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_FALSE (convertFile (pipe, title, message, scratch.file ("out")));
-    EXPECT_EQ (message, notXml);
-   #endif
 }
 
 TEST (SourcePresetValidation, ReadsUtf8AndUtf16WithByteOrderMarks)

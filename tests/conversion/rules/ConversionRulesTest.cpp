@@ -56,12 +56,36 @@ namespace
         { "PreDelay",       "-1",     "PreDel=-200.0" },
         { "PreDelayLR",     "0.75",   "PDSym=50.0" },
         { "PreDelayLR",     "0.499",  "PDSym=-0.0" },
+        // The frequency and decay rules, each step rounded to single precision by MPFR
+        // (correctly rounded fourth roots, fourth powers, logarithms and powers of two).
+        { "EQTrebleFreq",   "0",      "HBFreq=20.0" },
+        { "EQTrebleFreq",   "0.25",   "HBFreq=432.0228576660156" },
+        { "EQBassFreq",     "0.5",    "LBFreq=2405.67724609375" },
+        { "EQBassFreq",     "0.75",   "LBFreq=7967.3056640625" },
+        { "DampingHiFreq",  "1",      "HDFreq=19999.998046875" },    // not 20000: the roots are rounded
+        { "DampingHiFreq",  "0.3",    "HDFreq=649.3175659179688" },
+        { "DampingLoFreq",  "-0.2",   "LDFreq=0.0006435918621718884" },
+        { "DampingLoFreq",  "-0.3",   "LDFreq=0.4487265050411224" }, // the base is negative, its fourth power not
+        { "EQTrebleFreq",   "-1",     "HBFreq=3447.47802734375" },
+        { "Decay",          "0",      "RT60=0.01000000070780516" },
+        { "Decay",          "0.25",   "RT60=0.1000000014901161" },
+        { "Decay",          "0.5",    "RT60=1.0" },
+        { "Decay",          "0.75",   "RT60=9.999999046325684" },
+        { "Decay",          "1",      "RT60=99.99999237060547" },
+        { "Decay",          "0.3",    "RT60=0.1584893465042114" },
+        { "Decay",          "-0.5",   "RT60=0.0001000000193016604" },
+        // Halfway between the floats 0.3 and its successor, and a little above: read as
+        // a double the text is the halfway point exactly, which narrows to 0.3 (the even
+        // one); read straight into a float it would be the successor (RT60 0.1584894061088562).
+        { "Decay",          "0.300000026822090148925781250000000001", "RT60=0.1584893465042114" },
         // No attribute: v = 0.
         { "EarlyDiffuse",   nullptr,  "ERDiff=-50.0" },
         { "EarlySize",      nullptr,  "ERSize=96.0" },
         { "EarlyLR",        nullptr,  "ERSym=-100.0" },
         { "EQTreble",       nullptr,  "HBoost=-24.0" },
         { "LateSize",       nullptr,  "LTSize=60.0" },
+        { "EQBassFreq",     nullptr,  "LBFreq=20.0" },
+        { "Decay",          nullptr,  "RT60=0.01000000070780516" },
     };
 
     const std::map<juce::String, juce::String> groupOf {
@@ -78,8 +102,6 @@ namespace
     {
         return "<" + tag + (v != nullptr ? " value=\"" + juce::String (v) + "\"" : juce::String()) + "/>";
     }
-
-    juce::String text (double value)    { return attributeNumberText (value); }
 }
 
 TEST (ConversionRules, WorkedExamplesFlatNestedAndPrefixed)
@@ -100,61 +122,42 @@ TEST (ConversionRules, WorkedExamplesFlatNestedAndPrefixed)
     }
 }
 
-TEST (ConversionRules, InterpolatedRulesUseTheSinglePrecisionFunctions)
-{
-    const struct { const char* parameter; const char* id; } frequencyRules[] = {
-        { "EQTrebleFreq", "HBFreq" }, { "EQBassFreq", "LBFreq" }, { "DampingHiFreq", "HDFreq" }, { "DampingLoFreq", "LDFreq" },
-    };
-
-    for (auto& rule : frequencyRules)
-        for (auto v : { 0.0f, 0.5f, 1.0f, 0.3f })
-            EXPECT_EQ (convertParameters (element (rule.parameter, juce::String (v).toRawUTF8())),
-                       juce::StringArray ({ juce::String (rule.id) + "=" + text (interpolateQuarticRoot (20.0f, 20000.0f, v)) }));
-
-    for (auto v : { 0.0f, 0.25f, 0.5f, 1.0f })
-        EXPECT_EQ (convertParameters (element ("Decay", juce::String (v).toRawUTF8())),
-                   juce::StringArray ({ "RT60=" + text (interpolateLogarithmic (0.01f, 100.0f, v)) }));
-}
-
-TEST (Interpolation, QuarticRootMatchesItsDefinition)
-{
-    const struct { float position, expected, tolerance; } cases[] = {
-        { 0.0f,  20.0f,    0.001f },
-        { 0.25f, 432.02f,  0.01f },
-        { 0.5f,  2405.68f, 0.01f },
-        { 0.75f, 7967.31f, 0.01f },
-        { 1.0f,  20000.0f, 0.01f },
-    };
-
-    for (auto& c : cases)
-        EXPECT_NEAR (interpolateQuarticRoot (20.0f, 20000.0f, c.position), c.expected, c.tolerance) << c.position;
-
-    // Below about -0.2163 the base turns negative and the fourth power positive again.
-    EXPECT_LT (interpolateQuarticRoot (20.0f, 20000.0f, -0.2f), 0.01f);
-    EXPECT_GT (interpolateQuarticRoot (20.0f, 20000.0f, -0.3f), interpolateQuarticRoot (20.0f, 20000.0f, -0.2f));
-    EXPECT_GT (interpolateQuarticRoot (20.0f, 20000.0f, -1.0f), 20.0f);
-
-    // Evaluated step by step in single precision.
-    const float s = fourthRootRounded (20.0f);
-    const float d = fourthRootRounded (20000.0f) - s;
-    const float p = 0.3f;
-    const float x = d * p + s;
-    EXPECT_EQ (interpolateQuarticRoot (20.0f, 20000.0f, p), fourthPowerRounded (x));
-}
-
-TEST (Interpolation, LogarithmicMatchesItsDefinition)
+// The interpolations themselves, against the same steps computed with MPFR: each
+// operation rounded to single precision, the roots, powers, logarithms and powers of two
+// correctly rounded.
+TEST (Interpolation, QuarticRootGivesTheReferenceValues)
 {
     const struct { float position, expected; } cases[] = {
-        { 0.0f, 0.01f }, { 0.25f, 0.1f }, { 0.5f, 1.0f }, { 0.75f, 10.0f }, { 1.0f, 100.0f },
+        { 0.0f,   20.0f },
+        { 0.25f,  0x1.b005dap+8f },     // about 432.02
+        { 0.5f,   0x1.2cb5acp+11f },    // about 2405.68
+        { 0.75f,  0x1.f1f4e4p+12f },    // about 7967.31
+        { 1.0f,   0x1.387ffep+14f },    // 19999.998
+        { 0.3f,   0x1.44a8a6p+9f },
+        // Below about -0.2163 the base turns negative and the fourth power positive again.
+        { -0.2f,  0x1.516d7p-11f },
+        { -0.3f,  0x1.cb7ef6p-2f },
+        { -1.0f,  0x1.aeef4cp+11f },
     };
 
     for (auto& c : cases)
-        EXPECT_NEAR (interpolateLogarithmic (0.01f, 100.0f, c.position), c.expected, c.expected * 1.0e-5f) << c.position;
+        EXPECT_EQ (interpolateQuarticRoot (20.0f, 20000.0f, c.position), c.expected) << c.position;
+}
 
-    const float s = log2Rounded (0.01f);
-    const float x = (log2Rounded (100.0f) - s) * 0.3f + s;
-    EXPECT_EQ (interpolateLogarithmic (0.01f, 100.0f, 0.3f), exp2Rounded (x));
-    EXPECT_NEAR (interpolateLogarithmic (0.01f, 100.0f, -0.5f), 0.0001f, 1.0e-8f);
+TEST (Interpolation, LogarithmicGivesTheReferenceValues)
+{
+    const struct { float position, expected; } cases[] = {
+        { 0.0f,   0x1.47ae16p-7f },     // about 0.01
+        { 0.25f,  0x1.99999ap-4f },     // about 0.1
+        { 0.5f,   1.0f },
+        { 0.75f,  0x1.3ffffep+3f },     // about 10
+        { 1.0f,   0x1.8ffffep+6f },     // about 100
+        { 0.3f,   0x1.44961p-3f },
+        { -0.5f,  0x1.a36e34p-14f },    // about 0.0001
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (interpolateLogarithmic (0.01f, 100.0f, c.position), c.expected) << c.position;
 }
 
 TEST (ConversionRules, DispatchQuirks)
@@ -227,12 +230,10 @@ TEST (ConversionRules, EveryParameterNestedAndFlatGivesTheCompleteSet)
         "<DampingLo v=\"0.3\"/><LateDiffuse v=\"0.75\"/><LateSize v=\"0\"/><LateLR v=\"0.4975\"/>"
         "<PreDelay v=\"0.123\"/><PreDelayLR v=\"0.75\"/><Decay v=\"0.5\"/>";
 
-    const auto low = text (interpolateQuarticRoot (20.0f, 20000.0f, 0.0f));
-    const auto high = text (interpolateQuarticRoot (20.0f, 20000.0f, 1.0f));
     const juce::StringArray complete {
         "ERDiff=100.0", "ERSize=48.0", "ERSym=50.0", "Depth=15.0", "Mod=0.6000000238418579", "EarlyLate=33.0",
-        "HBFreq=" + low, "HBoost=12.0", "LBFreq=" + high, "LBoost=-24.0",
-        "HDFreq=" + low, "HDamp=3.0", "LDFreq=" + low, "LDamp=1.800000071525574",
+        "HBFreq=20.0", "HBoost=12.0", "LBFreq=19999.998046875", "LBoost=-24.0",
+        "HDFreq=20.0", "HDamp=3.0", "LDFreq=20.0", "LDamp=1.800000071525574",
         "LTDiff=100.0", "LTSize=60.0", "LTSym=-1.0", "PreDel=25.0", "PDSym=50.0", "RT60=1.0",
     };
 

@@ -46,7 +46,8 @@ namespace
 
 TEST (RoundedMath, EveryBuildComputesTheSameBits)
 {
-    // Found with the Linux build, whose every result equals MPFR's.
+    // Made from MPFR's results alone (rounded_math_check --digests, which the
+    // rounded_math_digests test compares with these), never from these functions.
     EXPECT_EQ (digest (log2Rounded), 11263914857967678745ull);
     EXPECT_EQ (digest (exp2Rounded), 1680941928740334361ull);
     EXPECT_EQ (digest (fourthPowerRounded), 9697399284439723558ull);

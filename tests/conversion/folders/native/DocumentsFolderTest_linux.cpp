@@ -5,15 +5,12 @@
 
 #include <cstdlib>
 
-#if ! JUCE_WINDOWS
- #include <pwd.h>
- #include <unistd.h>
-#endif
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace zorta;
 using namespace zorta::test;
 
-#if ! JUCE_WINDOWS
 namespace
 {
     // Looks for the documents folder with $HOME and $XDG_CONFIG_HOME (unset when null) as given.
@@ -105,4 +102,3 @@ TEST (PresetFiles, DocumentsFolderFollowsHomeAndDesktopSettings)
             << unusable << " gave " << documents.getFullPathName();
     }
 }
-#endif

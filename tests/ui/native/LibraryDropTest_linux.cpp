@@ -1,0 +1,58 @@
+#include "ui/Panel.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zorta::test;
+
+// A dropped folder whose path is longer than the system takes in one call is converted,
+// as the command line converts it, instead of being skipped without a word.
+TEST (LibraryDrop, AFolderDeeperThanOnePathTakesIsConverted)
+{
+    Panel panel;
+    auto top = panel.scratch.file ("deep").getFullPathName().toStdString();
+    const std::string name (250, 'd');
+    auto path = top;
+    ASSERT_EQ (::mkdir (top.c_str(), 0777), 0);
+
+    // The framework's deletion stops at the system's limit; rm walks a name at a time.
+    struct RemovedAtTheEnd
+    {
+        ~RemovedAtTheEnd()      { EXPECT_EQ (std::system (("rm -rf '" + folder + "'").c_str()), 0); }
+        std::string folder;
+    } removed { top };
+
+    auto fd = ::open (top.c_str(), O_RDONLY | O_DIRECTORY);
+
+    // Made a name at a time: no single call could name the deepest folders.
+    for (auto& next : { name, name, name, name, name, name, name, name, name, name, name, name, name, name, name,
+                        name, name, name, std::string ("Lib") })
+    {
+        ASSERT_EQ (::mkdirat (fd, next.c_str(), 0777), 0);
+        auto child = ::openat (fd, next.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close (fd);
+        fd = child;
+        path += "/" + next;
+    }
+
+    ASSERT_GT (path.size(), (size_t) PATH_MAX);
+    auto text = bank (program ("A", "")).toStdString();
+    auto file = ::openat (fd, "a.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ASSERT_EQ (::write (file, text.data(), text.size()), (ssize_t) text.size());
+    ::close (file);
+    ::close (fd);
+
+    panel.drop ({ juce::File (path) });
+    EXPECT_TRUE (panel.waitForTheEnd());
+    ASSERT_EQ (panel.boxes.size(), 1);
+    EXPECT_EQ (panel.boxes[0], "Folder converted | 1 preset written from 1 file into the folder \""
+                                 + panel.converted().getChildFile ("Lib").getFullPathName() + "\".");
+    EXPECT_TRUE (panel.converted().getChildFile ("Lib/A.xml").existsAsFile());
+}
