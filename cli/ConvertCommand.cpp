@@ -74,7 +74,9 @@ namespace
             // was given up for it.
             if (conversion.wasStopped() || StopRequest::received() != 0)
             {
-                err << "zorta-convert: stopped: the presets listed were written, the other files not converted" << std::endl;
+                err << (runOptions.dryRun ? "zorta-convert: stopped: the presets listed would be written, the other files not converted"
+                                          : "zorta-convert: stopped: the presets listed were written, the other files not converted")
+                    << std::endl;
                 finish (status);
                 return 128 + StopRequest::received();
             }

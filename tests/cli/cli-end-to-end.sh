@@ -157,10 +157,10 @@ long=$(printf 'L%.0s' $(seq 1 150))
     echo '</programs></VelmontReverbBank>'
 } > "$work/stop.xml"
 for f in 1 2 3 4; do sed "s/L /L$f /" "$work/stop.xml" > "$work/stop$f.xml"; done
-stop_run() {   # stop_run SIGNAL NUMBER_OF_SIGNALS: leaves the exit status in rc
+stop_run() {   # stop_run SIGNAL NUMBER_OF_SIGNALS [OPTION]: leaves the exit status in rc
     rm -rf "$work/stopped" "$work/stop.fifo"; mkfifo "$work/stop.fifo"
     # A background job starts with SIGINT ignored, as the shell does it: not here.
-    env --default-signal=INT,TERM,HUP "$exe" -o "$work/stopped" "$work"/stop[1-4].xml >"$work/stop.fifo" 2>"$work/err" & local pid=$!
+    env --default-signal=INT,TERM,HUP "$exe" ${3:+"$3"} -o "$work/stopped" "$work"/stop[1-4].xml >"$work/stop.fifo" 2>"$work/err" & local pid=$!
     exec 3<"$work/stop.fifo"
     IFS= read -r first <&3
     for ((n = 0; n < $2; n++)); do kill -s "$1" "$pid"; done
@@ -179,6 +179,11 @@ for sig in INT:130 TERM:143 HUP:129; do
     check "$missing" 0 "presets listed after SIG${sig%:*} that are not there"
     check "$(cat "$work/err")" "zorta-convert: stopped: the presets listed were written, the other files not converted" "message after SIG${sig%:*}"
 done
+
+# A dry run stopped says what it would have written, and has written nothing.
+stop_run TERM 1 -n
+check "$rc:$(cat "$work/err")" "143:zorta-convert: stopped: the presets listed would be written, the other files not converted" "a dry run stopped by SIGTERM"
+[ ! -e "$work/stopped" ]; check "$?" 0 "a stopped dry run makes no output folder"
 
 # A second signal ends the run at once; the next run into the folder cleans up after it.
 stop_run INT 2
