@@ -265,6 +265,7 @@ void ConversionRun::listInto (LibraryWalk& w)
     };
     juce::StringArray subfolderNames;
     std::vector<LibraryWalk::Child> subfolders;
+    std::vector<std::string> invalidNames;
 
     auto listed = frame.folder->list ([&] (InputListing::Entry& entry)
     {
@@ -274,9 +275,10 @@ void ConversionRun::listInto (LibraryWalk& w)
         if (! wanted)
             return;
 
+        // Told once the folder is listed, sorted as every other name: the system lists
+        // in an order of its own.
         if (! entry.validName)
-            return fail (juce::File::addTrailingSeparator (folderPath().getFullPathName()).toStdString() + SystemNames::escapedUtf8 (entry.name),
-                         juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
+            return invalidNames.push_back (SystemNames::escapedUtf8 (entry.name));
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
@@ -296,6 +298,12 @@ void ConversionRun::listInto (LibraryWalk& w)
             subfolders.push_back ({ std::move (entry.name), {}, entry.identity, entry.entryIdentity });
         }
     });
+
+    std::sort (invalidNames.begin(), invalidNames.end());
+
+    for (auto& name : invalidNames)
+        fail (juce::File::addTrailingSeparator (folderPath().getFullPathName()).toStdString() + name,
+              juce::Result::fail (notUtf8Message), FailureHeading::leftOut);
 
     if (listed.failed())
     {

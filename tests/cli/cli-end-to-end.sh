@@ -333,9 +333,9 @@ cp "$fixtures/varied.xml" "$work/names/P/L/$(printf '\xc0\xaf') bank.xml"
 for d in "$(printf '\xc0\xaf')" "$(printf '\xc0\xae\xc0\xae')" "$(printf '\xed\xa0\x80')"; do cp "$fixtures/hall.xml" "$work/names/P/L/$d/in.xml"; done
 for flag in -n ""; do
     timeout 60 "$exe" -r $flag -o "$work/names/out" "$work/names/P/L" >"$work/stdout.txt" 2>"$work/err"; rc=$?
-    check "$rc:$(cat "$work/stdout.txt"):$(sort "$work/err")" "1:$work/names/out/Hall.xml:$work/names/P/L/\\xC0\\xAE\\xC0\\xAE: the name is not valid UTF-8, so its presets cannot be named: not converted
-$work/names/P/L/\\xC0\\xAF bank.xml: the name is not valid UTF-8, so its presets cannot be named: not converted
+    check "$rc:$(cat "$work/stdout.txt"):$(cat "$work/err")" "1:$work/names/out/Hall.xml:$work/names/P/L/\\xC0\\xAE\\xC0\\xAE: the name is not valid UTF-8, so its presets cannot be named: not converted
 $work/names/P/L/\\xC0\\xAF: the name is not valid UTF-8, so its presets cannot be named: not converted
+$work/names/P/L/\\xC0\\xAF bank.xml: the name is not valid UTF-8, so its presets cannot be named: not converted
 $work/names/P/L/\\xED\\xA0\\x80: the name is not valid UTF-8, so its presets cannot be named: not converted" "names that are not strict UTF-8 in a library (${flag:-written})"
 done
 "$exe" -o "$work/names/out" "$work/names/P/L/$(printf '\xc0\xaf') bank.xml" >"$work/stdout.txt" 2>"$work/err"; rc=$?
