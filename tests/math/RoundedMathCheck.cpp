@@ -367,15 +367,15 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+namespace
 {
-    std::string mode = argc > 1 ? argv[1] : "--sample";
-    auto start = std::chrono::steady_clock::now();
-    Tally tallies[numFunctions];
-
-    if (mode == "--all")
+    /** Every one of the 2^32 floats, on the threads given, and the fourth roots whose
+        rounding the fast path leaves to integer arithmetic.
+    */
+    int checkAll (unsigned numThreads)
     {
-        unsigned numThreads = argc > 2 ? (unsigned) std::stoul (argv[2]) : std::max (1u, std::thread::hardware_concurrency());
+        auto start = std::chrono::steady_clock::now();
+        Tally tallies[numFunctions];
         constexpr std::uint64_t chunk = 1u << 20;
         std::atomic<std::uint64_t> next { 0 };
         std::mutex tallyLock;
@@ -431,40 +431,56 @@ int main (int argc, char** argv)
         return report (tallies, seconds.count(), true);
     }
 
+    /** The edge inputs, about two million floats of every range, and each hard case
+        with its neighbours.
+    */
+    int checkSample()
+    {
+        auto start = std::chrono::steady_clock::now();
+        Tally tallies[numFunctions];
+        std::vector<float> inputs = edgeInputs();
+
+        for (std::uint64_t u = 0; u < (1ull << 32); u += 2039)
+            inputs.push_back (floatOf ((std::uint32_t) u));
+
+        for (auto& f : functions)
+        {
+            if (f.hardCases == nullptr)
+                continue;
+
+            std::size_t count;
+            auto* table = f.hardCases (count);
+
+            for (std::size_t i = 0; i < count; ++i)
+                for (std::uint32_t u : { table[i].input - 1, table[i].input, table[i].input + 1 })
+                    inputs.push_back (floatOf (u));
+        }
+
+        for (auto x : inputs)
+            for (int i = 0; i < numFunctions; ++i)
+                check (functions[i], x, tallies[i]);
+
+        std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+        return report (tallies, seconds.count(), false);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    std::string mode = argc > 1 ? argv[1] : "--sample";
+
+    if (mode == "--all")
+        return checkAll (argc > 2 ? (unsigned) std::stoul (argv[2]) : std::max (1u, std::thread::hardware_concurrency()));
+
     if (mode == "--rules")
         return checkRules();
 
     if (mode == "--digests")
         return printDigests();
 
-    if (mode != "--sample")
-    {
-        std::fprintf (stderr, "usage: rounded_math_check [--sample | --all [threads] | --rules | --digests]\n");
-        return 2;
-    }
+    if (mode == "--sample")
+        return checkSample();
 
-    std::vector<float> inputs = edgeInputs();
-
-    for (std::uint64_t u = 0; u < (1ull << 32); u += 2039)   // about two million, of every range
-        inputs.push_back (floatOf ((std::uint32_t) u));
-
-    for (auto& f : functions)
-    {
-        if (f.hardCases == nullptr)
-            continue;
-
-        std::size_t count;
-        auto* table = f.hardCases (count);
-
-        for (std::size_t i = 0; i < count; ++i)
-            for (std::uint32_t u : { table[i].input - 1, table[i].input, table[i].input + 1 })
-                inputs.push_back (floatOf (u));
-    }
-
-    for (auto x : inputs)
-        for (int i = 0; i < numFunctions; ++i)
-            check (functions[i], x, tallies[i]);
-
-    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    return report (tallies, seconds.count(), false);
+    std::fprintf (stderr, "usage: rounded_math_check [--sample | --all [threads] | --rules | --digests]\n");
+    return 2;
 }

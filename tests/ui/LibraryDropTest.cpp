@@ -146,25 +146,25 @@ TEST (LibraryDrop, ALibraryIsConvertedAsTheCommandLineConvertsIt)
 }
 
 // What the box says for drops of several kinds, each a run of its own.
-TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
+namespace
 {
-    struct Case
+    struct SummaryCase
     {
         const char* what;
         std::function<std::vector<juce::File> (Panel&)> drop;
         std::function<juce::String (Panel&)> expected;
     };
 
-    auto invalid = [] (const juce::String& name)
+    juce::String invalid (const juce::String& name)
     {
         return name + ": Invalid file: This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file";
-    };
+    }
 
-    auto other = [] (Panel& p, const juce::String& path) { return p.scratch.write (path, bank (program ("X", ""), "Someone Else")); };
+    juce::File other (Panel& p, const juce::String& path)    { return p.scratch.write (path, bank (program ("X", ""), "Someone Else")); }
 
-    const Case cases[] = {
+    const SummaryCase summaryCases[] = {
         { "seven bad files: five named, then how many more",
-          [other] (Panel& p)
+          [] (Panel& p)
           {
               for (int i = 1; i <= 7; ++i)
                   other (p, "Lib/Sub/bad " + juce::String (i) + ".xml");
@@ -172,14 +172,14 @@ TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
               p.scratch.write ("Lib/good.xml", bank (program ("Good", "")));
               return std::vector<juce::File> { p.scratch.file ("Lib") };
           },
-          [invalid] (Panel& p)
+          [] (Panel& p)
           {
               return "1 preset written from 1 file into the folder \"" + p.converted().getChildFile ("Lib").getFullPathName() + "\".\n\n"
                      "7 files not converted:\n" + invalid ("Sub/bad 1.xml") + "\n" + invalid ("Sub/bad 2.xml") + "\n"
                      + invalid ("Sub/bad 3.xml") + "\n" + invalid ("Sub/bad 4.xml") + "\n" + invalid ("Sub/bad 5.xml") + "\nand 2 more";
           } },
         { "folders and a file together: one run, names after each folder's name",
-          [other] (Panel& p)
+          [] (Panel& p)
           {
               p.scratch.write ("One/a.xml", bank (program ("A", "")));
               other (p, "One/bad.xml");
@@ -188,7 +188,7 @@ TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
                                                p.scratch.write ("b.xml", bank (program ("B", ""))),
                                                p.scratch.file ("notes.txt") };
           },
-          [invalid] (Panel& p)
+          [] (Panel& p)
           {
               return "2 presets written from 2 files into the folder \"" + p.converted().getFullPathName() + "\".\n\n"
                      "2 files not converted:\n" + invalid ("One/bad.xml") + "\n"
@@ -223,8 +223,11 @@ TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
                      "a.xml: 1 of 2 presets could not be written to the folder \"" + folder.getFullPathName() + "\": \"A.xml\" (";
           } },
     };
+}
 
-    for (auto& c : cases)
+TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
+{
+    for (auto& c : summaryCases)
     {
         SCOPED_TRACE (c.what);
         Panel panel;

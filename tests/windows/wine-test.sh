@@ -267,7 +267,9 @@ if [ -n "$wid" ]; then
         {
             import -window root "$1" 2>/dev/null || return 1
             locate
-            convert "$1" -crop "${WIDTH}x$((54 * WIDTH / 510))+$X+$((Y + 238 * WIDTH / 510))" +repage "$1"
+            # Without the folder button, which stands in the band while no run goes.
+            convert "$1" -crop "${WIDTH}x$((54 * WIDTH / 510))+$X+$((Y + 238 * WIDTH / 510))" +repage \
+                    -fill black -draw "rectangle $((200 * WIDTH / 510)),0 $((310 * WIDTH / 510)),$((30 * WIDTH / 510))" "$1"
         }
         # Its white pixels: text and bar.
         ink() { convert "$1" -colorspace gray -threshold 90% -format '%[fx:round(mean*w*h)]' info:; }
@@ -331,9 +333,11 @@ if [ -n "$wid" ]; then
         close_summary
         check $? "OK closes the summary"
         # Done, the panel is drawn as before the drop: no progress, the button white again.
-        idle_again() { band "$work/band.png" && [ "$(ink "$work/band.png")" -le $((idle_ink + 20)) ] && button_face "$work/done.png"; }
+        idle_again() { band "$work/band.png" && done_ink=$(ink "$work/band.png") && [ "$done_ink" -le $((idle_ink + 20)) ] && button_face "$work/done.png"; }
+        done_ink=none
         wait_until 20 answering idle_again
-        check $? "once the library is done, the progress goes from the panel and the button is white again (pixel $pixel)"
+        check $? "once the library is done, the progress goes from the panel and the button is white again (pixel $pixel; $done_ink white pixels in the band, $idle_ink before)"
+        cp "$work/band-idle.png" "$shots/windows-band-idle.png"; cp "$work/band.png" "$shots/windows-band-done.png"
 
         [ $hung -eq 0 ]
         check $? "the window is never marked \"Not responding\""

@@ -273,9 +273,9 @@ TEST (ConvertCommand, NamesThatAreNotUtf8AreReportedNeverSkippedSilently)
     EXPECT_TRUE (output.out.isEmpty() || output.out.joinIntoString ("").isEmpty());
 }
 
-TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
+namespace
 {
-    struct Case
+    struct NoReplaceCase
     {
         const char* what;
         std::function<juce::StringArray (const ScratchFolder&)> setUp;    // returns the arguments
@@ -284,12 +284,22 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
         juce::String refusedBy;                                             // the input whose preset is refused, if any
     };
 
-    auto p = [] (const ScratchFolder& s, const char* relative) { return path (s.file (relative)); };
-    auto strings = [] (std::initializer_list<juce::String> items) { juce::StringArray a; for (auto& i : items) a.add (i); return a; };
+    juce::String p (const ScratchFolder& s, const char* relative)    { return path (s.file (relative)); }
 
-    const Case cases[] = {
+    juce::StringArray strings (std::initializer_list<juce::String> items)
+    {
+        juce::StringArray a;
+
+        for (auto& i : items)
+            a.add (i);
+
+        return a;
+    }
+
+    // Each sets up its files and returns the arguments of the run.
+    const NoReplaceCase noReplaceCases[] = {
         { "a preset named like a bank still to be read",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("d/a.xml", bank (program ("b", "")));
               s.write ("d/b.xml", bank (program ("From B", "")));
@@ -297,7 +307,7 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "d/b.xml", { "d/From B.xml" }, "d/a.xml" },
         { "a preset named like a bank read already",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("d/a.xml", bank (program ("From A", "")));
               s.write ("d/b.xml", bank (program ("a", "")));
@@ -305,7 +315,7 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "d/a.xml", { "d/From A.xml" }, "d/b.xml" },
         { "an input reached through a link in another folder",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("in/a.xml", bank (program ("Lib", "")));
               s.write ("out/Lib.xml", bank (program ("Kept", "")));
@@ -314,7 +324,7 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "out/Lib.xml", { "out/Kept.xml" }, "in/a.xml" },
         { "the same file named twice by name",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("d/a.xml", bank (program ("A1", "")));
               s.write ("d/b.xml", bank (program ("a", "")));
@@ -322,14 +332,14 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "d/a.xml", { "d/A1.xml" }, "d/b.xml" },
         { "a file named by its folder and by its name",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("lib/a.xml", bank (program ("A", "")));
               return strings ({ "-r", "-o", p (s, "out"), p (s, "lib"), p (s, "lib/a.xml") });
           },
           "lib/a.xml", { "out/A.xml" }, {} },
         { "a file named directly and through a link",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("lib/a.xml", bank (program ("A", "")));
               s.file ("lib/a.xml").createSymbolicLink (s.file ("link.xml"), true);
@@ -337,7 +347,7 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "lib/a.xml", { "out/A.xml" }, {} },
         { "a link among the inputs, named like a preset",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("in/a.xml", bank (program ("z", "")));
               s.write ("src/bank.xml", bank (program ("Real", "")));
@@ -346,7 +356,7 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "in/z.xml", { "in/Real.xml" }, "in/a.xml" },
         { "a link named directly, at the name of its own preset",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("d/real.xml", bank (program ("Hall", "")));
               s.file ("d/real.xml").createSymbolicLink (s.file ("d/Hall.xml"), true);
@@ -354,7 +364,7 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "d/Hall.xml", {}, "d/real.xml" },
         { "an input named like a converter's leftover",
-          [&] (const ScratchFolder& s)
+          [] (const ScratchFolder& s)
           {
               s.write ("a.xml", bank (program ("A", "")));
               s.write ("out/.zorta-convert-1-2-0.tmp", bank (program ("B", "")));
@@ -363,10 +373,13 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
           },
           "out/.zorta-convert-1-2-0.tmp", { "out/A.xml", "out/B.xml" }, {} },
     };
+}
 
+TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
+{
     for (auto dryRun : { false, true })
     {
-        for (auto& c : cases)
+        for (auto& c : noReplaceCases)
         {
             SCOPED_TRACE (juce::String (c.what) + (dryRun ? " (dry run)" : ""));
             ScratchFolder scratch;
@@ -398,8 +411,10 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
             EXPECT_TRUE (r.err[0].contains ("(a file this run converts has that name, and an input is never replaced)")) << r.err[0];
         }
     }
+}
 
-    // With -r, presets written during the run are never taken for inputs.
+TEST (ConvertCommand, PresetsWrittenDuringARecursiveRunAreNeverInputs)
+{
     ScratchFolder tree;
     tree.write ("lib/a.xml", bank (program ("New", "")));
     auto again = run ({ "-r", "-o", path (tree.file ("lib/sub")), path (tree.file ("lib")) });
