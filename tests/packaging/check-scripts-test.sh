@@ -4,18 +4,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 check="$here/scripts/check-scripts.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-verdict() {   # verdict pass|fail WHAT STATUS
-    if { [ "$1" = pass ] && [ "$3" -ne 0 ]; } || { [ "$1" = fail ] && [ "$3" -eq 0 ]; }; then
-        echo "FAIL: $2 should $1"
-        failures=$((failures + 1))
-    else
-        echo "ok: $2 ($1)"
-    fi
-}
+# shellcheck source=tests/lib/verdicts.sh
+source "$here/tests/lib/verdicts.sh"
 
 # expect|FILE|WHAT|LINE: the file holds a shebang, pipefail, and the line (the rest),
 # whose @ are dropped (so that this file itself pipes into no such reader).

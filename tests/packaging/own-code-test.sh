@@ -4,18 +4,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 check="$here/scripts/check-own-code.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-verdict() {   # verdict pass|fail WHAT STATUS
-    if { [ "$1" = pass ] && [ "$3" -ne 0 ]; } || { [ "$1" = fail ] && [ "$3" -eq 0 ]; }; then
-        echo "FAIL: $2 should $1"
-        failures=$((failures + 1))
-    else
-        echo "ok: $2 ($1)"
-    fi
-}
+# shellcheck source=tests/lib/verdicts.sh
+source "$here/tests/lib/verdicts.sh"
 
 # expect|PATH|WHAT|TEXT: the repository holds main.cpp and PATH with TEXT, whose \n
 # are line ends and whose @ are dropped (so that this file itself holds no notice).
@@ -30,8 +20,8 @@ while IFS='|' read -r expect path what text; do
 done <<'CASES'
 pass|conversion/Rule.cpp|our own code|// Interpolates the rule's value.
 pass|ui/native/Cursor_linux.cpp|our code using the framework|#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1\nnamespace zorta\n{\njuce::String name;\nJUCE_DECLARE_NON_COPYABLE (Cursor)\n}
-pass|packaging/debian/copyright.in|a notice the package's copyright file must carry|Files: juce/modules/juce_core/*\nCopy@right: 2015-2023, Raw Material Software Ltd\nLicense: ISC
-fail|conversion/math/e_exp2f.c|a copied source file's notice|/* Copy@right (C@) 2017-2022 Free Software Foundation, Inc. */
+pass|packaging/debian/copyright.in|a notice the package's copyright file must carry|Files: juce/modules/juce_core/*\nCopy@right: 2015-2023, Raw Mat@erial Soft@ware Ltd\nLic@ense: IS@C
+fail|conversion/math/e_exp2f.c|a copied source file's notice|/* Copy@right (C@) 2017-2022 Free Soft@ware Found@ation, In@c. */
 fail|ui/Widget.h|a notice with a year first|// (c@) 2019 Someone Else
 fail|cli/Tool.cpp|a notice as a copyright file writes it|// Copy@right: 2019 Someone Else
 fail|packaging/debian/copyright.in|a notice in the copyright template that it need not carry|Files: *\nCopy@right: 2019 Someone Else
@@ -39,7 +29,7 @@ fail|packaging/windows/plugin.nsh|a notice elsewhere under packaging/|; Copy@rig
 fail|packaging/debian/COPYING|a licence file under packaging/|(any text)
 fail|third_party/COPYING.LIB|a licence file|(any text)
 fail|docs/terms.txt|a licence text in another name|Permission is here@by granted, free of charge, to any person
-fail|cli/Tool.cpp|a licence tag|// SPDX-@License-Identifier: MIT
+fail|cli/Tool.cpp|a licence tag|// SP@DX-Lic@ense-Ident@ifier: M@IT
 fail|conversion/text/String.cpp|the framework's source, its header comment cut off|name@space juce\n{\nString::String() noexcept {}\n}
 fail|conversion/text/Maths.h|the framework's warning guards|JUCE_BEGIN_@IGNORE_WARNINGS_MSVC (4514)\nint f();\nJUCE_END_@IGNORE_WARNINGS_MSVC
 fail|conversion/text/String.h|the framework's export macro|class JUCE_@API String\n{\n};
