@@ -8,6 +8,7 @@
 #include "run/CrossedOutputs.h"
 #include "run/DryRunWriter.h"
 #include "run/InputListing.h"
+#include "run/InputReader.h"
 #include "run/LibraryWalk.h"
 #include "run/ListedFolder.h"
 #include "system/SystemNames.h"
@@ -114,6 +115,8 @@ void ConversionRun::addInput (RunInputs::Input input, const FileIdentity& entryI
     if (entryIdentity.known)
         protectedInputs.protect (entryIdentity);
 
+    input.throughLink = entryIdentity.known && entryIdentity != input.identity;
+
     if (isNew)
         inputs.addInput (std::move (input));
 }
@@ -159,6 +162,7 @@ bool ConversionRun::convertAll()
         return false;
 
     protectedInputs.indexNames (inputs);
+    reader = std::make_unique<InputReader> (inputs);
     outcomes.prepare (inputs.size());
 
     for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
@@ -185,7 +189,7 @@ void ConversionRun::convert (size_t index)
 
     // Read and checked as a whole before any of its presets is written; its programs
     // are parsed as they are converted.
-    auto loaded = SourcePreset::load (file);
+    auto loaded = SourcePreset::fromText (reader->read (index));
 
     // What was read is an input, whatever its name held when the run was listed (an
     // editor saves by writing a new file and moving it over the old one).

@@ -17,6 +17,7 @@ namespace zorta
 
 class PresetFolderWriter;
 class DryRunWriter;
+class InputReader;
 struct ConvertedProgram;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
@@ -159,6 +160,7 @@ private:
     RunInputs inputs;                       // the folders and files chosen (RunInputs)
     ProtectedInputs protectedInputs;        // what no preset may replace (ProtectedInputs)
     RunOutcomes outcomes { inputs };        // what became of each input (RunOutcomes)
+    std::unique_ptr<InputReader> reader;    // each input read as listed (InputReader)
     std::unique_ptr<PresetFolderWriter> writer;
     std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists

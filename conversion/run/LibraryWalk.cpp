@@ -162,12 +162,9 @@ void LibraryWalk::listInto (Frame& frame)
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
-        // What the listing does not tell is asked by path (Windows).
+        // What the listing does not tell is asked of the folder.
         if (! entry.identity.known)
-        {
-            entry.identity = FileIdentity::of (childFileOf (folderPath(), name));
-            entry.entryIdentity = FileIdentity::ofEntry (childFileOf (folderPath(), name));
-        }
+            frame.folder->identify (entry);
 
         // The output folder inside the library holds presets, not inputs.
         if (entry.kind == Kind::file)

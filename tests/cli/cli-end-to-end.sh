@@ -355,7 +355,8 @@ check "$(find "$work/nest" -type f | sort | tr '\n' ' ')" "$work/nest/P/Lib/Lib/
 
 # An editor saves a file of the library again while the run works on a large bank
 # (a new file moved over the old one); a later bank has a program of that file's name.
-# The file as saved stays, and the preset is reported as not written.
+# The file as saved stays, and the preset is reported as not written; the file saved is
+# another file than the one listed, so it is told as changed and not read.
 mkdir -p "$work/saved"
 {
     echo '<?xml version="1.0" encoding="UTF-8"?><VelmontReverbBank><info creator="Velmont Reverb"/><programs>'
@@ -375,7 +376,7 @@ exec 3<&-
 wait "$pid"; rc=$?
 cmp -s "$work/edited.xml" "$work/saved/a.xml"; check "$rc:$?" "1:0" "a file saved again mid-run is kept"
 check "$(grep -c '"a.xml" (a file this run converts has that name, and an input is never replaced)' "$work/err")" 1 "the preset that would replace the saved file is reported"
-check "$(grep -cx "$work/saved/Edited.xml" "$work/stdout.txt")" 1 "the file as saved is what the run read"
+check "$(grep -cx "$work/saved/a.xml: the file changed while the run went on: not converted" "$work/err"):$(grep -c "Edited.xml" "$work/stdout.txt")" "1:0" "the file as saved is told as changed, not read"
 
 if [ $fail -eq 0 ]; then echo "cli end-to-end: all checks passed"; fi
 exit $fail
