@@ -117,6 +117,19 @@ void ConversionRun::addInput (RunInputs::Input input, const FileIdentity& entryI
 
     input.throughLink = entryIdentity.known && entryIdentity != input.identity;
 
+    // A listed link leads to a file that is an input too, as a typed path's target is:
+    // its name is protected, so that a file saved there anew while the run goes on is
+    // never replaced either.
+    if (input.throughLink)
+    {
+        juce::File target;
+
+        if (InputListing::linkTarget (childFileOf (inputs.pathOf (input.folder, false),
+                                                   juce::String::fromUTF8 (input.name.data(), (int) input.name.size())),
+                                      target).wasOk())
+            protectedInputs.protectName (FileIdentity::of (target.getParentDirectory()), target.getFileName());
+    }
+
     if (isNew)
         inputs.addInput (std::move (input));
 }

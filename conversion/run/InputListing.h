@@ -34,6 +34,11 @@ namespace InputListing
     */
     juce::Result resolve (const std::string& typed, juce::File& resolved);
 
+    /** The path of the file that a link finally leads to (through every link on the
+        way), or a failure with the system's reason when it leads nowhere.
+    */
+    juce::Result linkTarget (const juce::File& link, juce::File& target);
+
     /** One entry of a folder, as the folder lists it. */
     struct Entry
     {

@@ -121,4 +121,20 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
     }
 }
 
+juce::Result linkTarget (const juce::File& link, juce::File& target)
+{
+    std::string resolved;
+    std::vector<std::string> missing;
+    auto path = link.getFullPathName().toStdString();
+
+    if (auto found = DeepPath::realPath (path, resolved, missing); found.failed())
+        return found;
+
+    if (! missing.empty())
+        return SystemError::fail ((unsigned long) ENOENT);
+
+    target = juce::File (juce::String::fromUTF8 (resolved.data(), (int) resolved.size()));
+    return juce::Result::ok();
+}
+
 } // namespace zorta::InputListing

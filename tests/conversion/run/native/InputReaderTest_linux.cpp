@@ -113,3 +113,37 @@ TEST (InputReader, ADeepLibrarysFolderMovedWhileTheRunIsBelowItIsTold)
         << run.failureText();
     EXPECT_EQ (run.written.joinIntoString (" "), "A.xml");
 }
+
+// A listed link's target is an input: a preset of its name never replaces it, even when
+// an editor saves it anew (a new file moved over it) after it was read.
+TEST (InputReader, ALinkedFileSavedAnewIsNeverReplaced)
+{
+    for (bool dryRun : { false, true })
+    {
+        ScratchFolder scratch;
+        scratch.write ("Lib/z.xml", bank (program ("Hall", "")));
+        auto target = scratch.write ("Target/Hall.xml", bank (program ("Linked", "")));
+        link (target, scratch.file ("Lib/t.xml"));
+        const auto saved = bank (program ("Saved", ""));
+
+        ConversionRun::Options options;
+        options.outputFolder = scratch.file ("Target");
+        options.dryRun = dryRun;
+        ConversionRun run (options);
+        juce::StringArray failures;
+        run.onFileFailed = [&] (const ConversionRun::FileResult& r) { failures.add (r.result.getErrorMessage()); };
+        run.onFileStarted = [&] (size_t, size_t, const juce::File& file)
+        {
+            if (file.getFileName() == "z.xml")
+            {
+                scratch.write ("Target/.Hall.xml.new", saved);
+                scratch.file ("Target/.Hall.xml.new").moveFileTo (target);
+            }
+        };
+
+        run.addPath (scratch.file ("Lib").getFullPathName().toStdString());
+        EXPECT_FALSE (run.convertAll()) << dryRun;
+        EXPECT_EQ (target.loadFileAsString(), saved) << dryRun;
+        EXPECT_TRUE (failures.joinIntoString ("\n").contains ("\"Hall.xml\" (")) << dryRun << "\n" << failures.joinIntoString ("\n");
+    }
+}
