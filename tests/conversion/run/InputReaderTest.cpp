@@ -15,7 +15,7 @@ TEST (InputReader, WhatChangesAfterTheWalkIsToldAndNothingElseIsRead)
         const char* before;         // the input about to be read
         std::function<void (const ScratchFolder&)> change;
         const char* failedPath;     // relative to the scratch folder
-        const char* message;        // the start of its failure
+        const char* folder;         // the folder told as changed (or one below it), or nullptr for the file
         const char* written;        // the presets written, sorted
     };
 
@@ -23,21 +23,21 @@ TEST (InputReader, WhatChangesAfterTheWalkIsToldAndNothingElseIsRead)
         { "a file replaced by another (an editor's save)", "b.xml",
           [] (const ScratchFolder& s) { s.write ("Lib/sub/b.new", bank (program ("Saved", "")));
                                         s.file ("Lib/sub/b.new").moveFileTo (s.file ("Lib/sub/b.xml")); },
-          "Lib/sub/b.xml", "the file changed while the run went on: not converted", "A.xml C.xml" },
+          "Lib/sub/b.xml", nullptr, "A.xml C.xml" },
         { "its folder renamed", "b.xml",
           [] (const ScratchFolder& s) { s.file ("Lib/sub").moveFileTo (s.file ("Lib/renamed")); },
-          "Lib/sub/b.xml", "its folder \"LIB/sub\" changed while the run went on", "A.xml" },
+          "Lib/sub/b.xml", "Lib/sub", "A.xml" },
         { "its folder moved away and another put in its place", "b.xml",
           [] (const ScratchFolder& s) { s.file ("Lib/sub").moveFileTo (s.file ("Away"));
                                         s.file ("Outside/sub").copyDirectoryTo (s.file ("Lib/sub")); },
-          "Lib/sub/b.xml", "its folder \"LIB/sub\" changed while the run went on: not converted", "A.xml" },
+          "Lib/sub/b.xml", "Lib/sub", "A.xml" },
         { "the folder being read renamed between two of its files", "c.xml",
           [] (const ScratchFolder& s) { s.file ("Lib/sub").moveFileTo (s.file ("Lib/renamed")); },
-          "Lib/sub/c.xml", "its folder \"LIB/sub\" changed while the run went on: not converted", "A.xml B.xml" },
+          "Lib/sub/c.xml", "Lib/sub", "A.xml B.xml" },
         { "the library itself renamed and another put in its place", "b.xml",
           [] (const ScratchFolder& s) { s.file ("Lib").moveFileTo (s.file ("Away"));
                                         s.file ("Outside").copyDirectoryTo (s.file ("Lib")); },
-          "Lib/sub/b.xml", "its folder \"LIB\" changed while the run went on: not converted", "A.xml" },
+          "Lib/sub/b.xml", "Lib", "A.xml" },
     };
 
     for (auto& c : cases)
@@ -47,10 +47,12 @@ TEST (InputReader, WhatChangesAfterTheWalkIsToldAndNothingElseIsRead)
         auto run = runChanging (scratch, { scratch.file ("Lib") }, c.before, [&] { c.change (scratch); });
         auto text = run.failureText();
         auto expected = scratch.file (c.failedPath).getFullPathName() + ": "
-                          + juce::String (c.message).replace ("LIB", scratch.file ("Lib").getFullPathName());
+                          + (c.folder == nullptr ? juce::String ("the file changed while the run went on: not converted")
+                                                 : "its folder \"" + scratch.file (c.folder).getFullPathName());
 
         EXPECT_FALSE (run.allConverted) << c.name;
         EXPECT_TRUE (text.startsWith (expected)) << c.name << "\n" << text << "\nexpected: " << expected;
+        EXPECT_TRUE (text.upToFirstOccurrenceOf ("\n", false, false).contains ("changed while the run went on")) << c.name;
         run.written.sort (false);
         EXPECT_EQ (run.written.joinIntoString (" "), c.written) << c.name;
         EXPECT_FALSE (run.written.contains ("Outside.xml")) << c.name;

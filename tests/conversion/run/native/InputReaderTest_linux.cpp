@@ -35,6 +35,10 @@ TEST (InputReader, ALinkPlantedAfterTheWalkIsNeverFollowed)
           [] (const ScratchFolder& s) { s.file ("Lib/sub/b.xml").deleteFile();
                                         link (s.file ("Outside/b.xml"), s.file ("Lib/sub/b.xml")); },
           "the file changed while the run went on: not converted", "A.xml C.xml" },
+        { "the file moved outside and a link to it planted in its place",
+          [] (const ScratchFolder& s) { s.file ("Lib/sub/b.xml").moveFileTo (s.file ("Outside/moved.xml"));
+                                        link (s.file ("Outside/moved.xml"), s.file ("Lib/sub/b.xml")); },
+          "the file changed while the run went on: not converted", "A.xml C.xml" },
         { "a hard link to a file outside moved over it",
           [] (const ScratchFolder& s) { ASSERT_EQ (::link (s.file ("Outside/b.xml").getFullPathName().toRawUTF8(),
                                                            s.file ("Lib/sub/b.new").getFullPathName().toRawUTF8()), 0);
@@ -49,6 +53,7 @@ TEST (InputReader, ALinkPlantedAfterTheWalkIsNeverFollowed)
         auto run = runChanging (scratch, { scratch.file ("Lib") }, "b.xml", [&] { c.change (scratch); });
         auto expected = scratch.file ("Lib/sub/b.xml").getFullPathName() + ": "
                           + juce::String (c.message).replace ("LIB", scratch.file ("Lib").getFullPathName());
+
 
         EXPECT_TRUE (run.failureText().startsWith (expected)) << c.name << "\n" << run.failureText();
         run.written.sort (false);
