@@ -76,6 +76,8 @@ void ConversionRun::addPath (const std::string& typed)
     juce::File path;
     auto found = InputListing::kindOf (typed, kind);
 
+    // Changed between the look and the resolving: resolving fails with the system's
+    // reason, or what it leads to is read only if it is what it is when the run reads.
     if (found.wasOk())
         found = InputListing::resolve (typed, path);
 
@@ -92,6 +94,7 @@ void ConversionRun::addPath (const std::string& typed)
     // user's input as much as the file it names.
     auto typedEntry = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (typed.data(), (int) typed.size()));
 
+    // A link changed between the two looks protects one more file, never one less.
     if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known && entry != FileIdentity::of (path))
         protectedInputs.protect (entry);
 
@@ -100,6 +103,8 @@ void ConversionRun::addPath (const std::string& typed)
 
 void ConversionRun::addFile (const juce::File& file)
 {
+    // The folder and the file are looked at one after the other: changed in between,
+    // the reader finds one of them is not what was recorded and says so.
     auto parent = file.getParentDirectory();
     auto folder = inputs.addFolderNamed (parent, options.outputFolder, FileIdentity::of (parent));
     addInput ({ folder, file.getFileName().toStdString(), FileIdentity::of (file) }, FileIdentity::ofEntry (file));
@@ -124,6 +129,7 @@ void ConversionRun::addInput (RunInputs::Input input, const FileIdentity& entryI
     {
         juce::File target;
 
+        // Led elsewhere since the listing: the reader finds another file and reads none.
         if (InputListing::linkTarget (childFileOf (inputs.pathOf (input.folder, false),
                                                    juce::String::fromUTF8 (input.name.data(), (int) input.name.size())),
                                       target).wasOk())

@@ -113,12 +113,18 @@ void LibraryWalk::leave()
 
 void LibraryWalk::enter (Frame& frame, Child child)
 {
+    // Opened by the name listed, never through a link; swapped for another folder since
+    // the listing, it is not walked.
     auto subfolder = std::make_unique<ListedFolder> (*frame.folder, child.name);
     auto index = inputs.addSubfolder (frame.index, std::move (child.name), child.outputName, subfolder->getIdentity());
 
     if (subfolder->getOpenResult().failed())
         return options.onFailure (inputs.pathOf (index, false).getFullPathName().toStdString(),
                                   subfolder->getOpenResult(), FailureHeading::none);
+
+    if (child.identity.known && subfolder->getIdentity() != child.identity)
+        return options.onFailure (inputs.pathOf (index, false).getFullPathName().toStdString(),
+                                  juce::Result::fail ("the folder changed while the run went on: not converted"), FailureHeading::none);
 
     frames.push_back ({ std::move (subfolder), index });
 

@@ -47,6 +47,8 @@ namespace
     {
         struct stat info;
 
+        // Made a file after realpath saw a folder (or the other way): the run's own
+        // opens of the path, later, say what it is then.
         if (! rest.empty() && DeepPath (existing.c_str()).stat (info) == 0 && ! S_ISDIR (info.st_mode))
             return juce::Result::fail ("\"" + juce::String::fromUTF8 (existing.c_str()) + "\" is not a folder");
 
@@ -123,6 +125,8 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
 
 juce::Result linkTarget (const juce::File& link, juce::File& target)
 {
+    // Retargeted after this, the link leads the reader to another file, which it does
+    // not read; the name found here stays protected all the same.
     std::string resolved;
     std::vector<std::string> missing;
     auto path = link.getFullPathName().toStdString();

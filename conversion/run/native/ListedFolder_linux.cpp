@@ -48,6 +48,8 @@ namespace
         // walked into: no loops, nothing outside the tree. A dangling link is nothing.
         if (S_ISLNK (info.st_mode))
         {
+            // The second look decides what it names; replaced in between, the reader
+            // opens the name without following and compares with this second look.
             if (::fstatat (folder, name, &info, 0) != 0)
                 return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? (entry.identity = {}, true) : false;
 
@@ -102,6 +104,7 @@ void ListedFolder::release()
 juce::Result ListedFolder::reopenFrom (const ListedFolder& child)
 {
     release();
+    // Whatever ".." is by the time of the open, it is compared with what was held.
     descriptor = ::openat (child.descriptor, "..", folderFlags);
     struct stat info;
 
@@ -176,6 +179,8 @@ void ListedFolder::identify (InputListing::Entry&) const {}
 
 bool ListedFolder::stillLeadsTo (const std::string& name, const ListedFolder& child) const
 {
+    // Renamed after this look, the folder held is still the library's own, and the file
+    // read in it still the one listed.
     struct stat info;
     return ::fstatat (descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
              && S_ISDIR (info.st_mode) && identityOf (info) == child.identity;

@@ -40,6 +40,8 @@ namespace
 ListedFolder::ListedFolder (const juce::File& folder)
     : path (folder.getFullPathName())
 {
+    // Swapped between the look and the identity, the identity is the new one's: what is
+    // read in it is compared with what the walk recorded from it.
     openResult = opened (path, true);
 
     if (openResult.wasOk())
@@ -49,6 +51,8 @@ ListedFolder::ListedFolder (const juce::File& folder)
 ListedFolder::ListedFolder (const ListedFolder& parent, const std::string& name)
     : path (juce::File::addTrailingSeparator (parent.path) + juce::String::fromUTF8 (name.data(), (int) name.size()))
 {
+    // As above: a folder swapped for a link after the look has another identity, which
+    // the reader compares with the walk's.
     openResult = opened (path, false);
 
     if (openResult.wasOk())
@@ -111,7 +115,8 @@ ListedFolder::ReadFile ListedFolder::readFile (const std::string& name, const Fi
 void ListedFolder::identify (InputListing::Entry& entry) const
 {
     // The listing does not tell identities: they are asked by path, of the entries that
-    // need them only.
+    // need them only. Replaced since it was listed, an entry's identity is the new one's,
+    // and the file read is compared with it.
     juce::File file (juce::File::addTrailingSeparator (path) + juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size()));
     entry.identity = FileIdentity::of (file);
     entry.entryIdentity = FileIdentity::ofEntry (file);
@@ -119,6 +124,8 @@ void ListedFolder::identify (InputListing::Entry& entry) const
 
 bool ListedFolder::stillLeadsTo (const std::string& name, const ListedFolder& child) const
 {
+    // Changed after this look, the file opened next by its path is still compared with
+    // the one listed.
     auto childPath = juce::File::addTrailingSeparator (path) + juce::String::fromUTF8 (name.data(), (int) name.size());
     return opened (childPath, false).wasOk() && FileIdentity::of (juce::File (childPath)) == child.identity;
 }

@@ -73,3 +73,42 @@ TEST (InputReader, AFileGoneSinceTheWalkIsToldWithTheSystemsReason)
     EXPECT_NE (run.failures[0].result.getErrorMessage(), notXml);
     EXPECT_FALSE (run.allConverted);
 }
+
+// A subfolder swapped for another between the listing of its parent and the walk's
+// entering it is not walked: its files were never listed.
+TEST (InputReader, ASubfolderSwappedBeforeTheWalkEntersItIsNotWalked)
+{
+    ScratchFolder scratch;
+    writeChangedLibrary (scratch);
+
+    ConversionRun::Options options;
+    options.outputFolder = scratch.file ("out");
+    options.recursive = true;
+    ConversionRun run (options);
+    juce::StringArray failures, written;
+    int asked = 0;
+
+    run.onFileFailed = [&] (const ConversionRun::FileResult& r)
+    {
+        failures.add (juce::String::fromUTF8 (r.path.data(), (int) r.path.size()) + ": " + r.result.getErrorMessage());
+    };
+    run.onPresetWritten = [&] (const juce::File& preset) { written.add (preset.getFileName()); };
+
+    // Asked before each step of the walk: the second time, Lib is listed and sub not
+    // entered yet.
+    run.shouldStop = [&]
+    {
+        if (++asked == 2)
+        {
+            scratch.file ("Lib/sub").moveFileTo (scratch.file ("Away"));
+            scratch.file ("Outside/sub").copyDirectoryTo (scratch.file ("Lib/sub"));
+        }
+
+        return false;
+    };
+
+    run.addPath (scratch.file ("Lib").getFullPathName().toStdString());
+    EXPECT_FALSE (run.convertAll());
+    EXPECT_EQ (failures.joinIntoString ("\n"), scratch.file ("Lib/sub").getFullPathName() + ": the folder changed while the run went on: not converted");
+    EXPECT_EQ (written.joinIntoString (" "), "A.xml");
+}
