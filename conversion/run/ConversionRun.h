@@ -45,8 +45,8 @@ struct ConvertedProgram;
     sync per batch serve the whole run.
 
     The subjects of a run each have their file: the walk of a library (LibraryWalk), the
-    inputs chosen and the paths made from them (RunInputs), the refusal of crossed
-    outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
+    inputs chosen and the paths made from them (RunInputs), the reading of each input
+    as the walk listed it (InputReader), the refusal of crossed outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
     became of each input (RunOutcomes); this class holds the run itself.
 */
 class ConversionRun
