@@ -58,6 +58,11 @@ namespace
             {
                 fail (r.path, describeFailure (r.heading, r.result));
             };
+            // Told, but no failure: every preset is written.
+            conversion.onFileNoted = [this] (const ConversionRun::FileNote& n)
+            {
+                err << n.path << ": " << n.describe (juce::String::fromUTF8 (n.holderPath.data(), (int) n.holderPath.size())) << std::endl;
+            };
 
             // A stop asked for (Ctrl+C) ends the walk, or the run once what it converted
             // is written.
