@@ -105,7 +105,7 @@ TEST (ConvertCommand, OptionsAreTakenAsGetoptLongTakesThem)
         {
             got << (out.exists() ? " written:" : " listed:");
             for (auto& line : r.out)
-                got << " " << juce::File (line).getRelativePathFrom (out);
+                got << " " << juce::File (line).getRelativePathFrom (out).replace ("\\", "/");
         }
 
         EXPECT_EQ (got, c.expected) << c.name;
