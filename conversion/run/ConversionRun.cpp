@@ -194,7 +194,10 @@ void ConversionRun::convert (size_t index)
         protectedInputs.protect (loaded.identity);
 
     if (loaded.preset == nullptr)
+    {
+        presetNames.finish (index);     // the folder's names go with its last input, read or not
         return fail (file.getFullPathName().toStdString(), loaded.result, loaded.heading);
+    }
 
     auto& source = loaded.preset;
 

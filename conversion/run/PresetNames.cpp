@@ -112,4 +112,15 @@ std::vector<PresetNames::SharedName> PresetNames::finish (size_t input)
     return names;
 }
 
+size_t PresetNames::getNumNamesHeld() const noexcept
+{
+    size_t held = 0;
+
+    for (auto& f : folders)
+        if (f != nullptr)
+            held += f->owners.size();
+
+    return held;
+}
+
 } // namespace zorta

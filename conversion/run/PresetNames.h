@@ -58,6 +58,9 @@ public:
     */
     std::vector<SharedName> finish (size_t input);
 
+    /** The names held now, of every folder being written. */
+    size_t getNumNamesHeld() const noexcept;
+
 private:
     using Names = std::map<juce::String, size_t, FileNameOrder>;
 
