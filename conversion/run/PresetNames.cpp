@@ -58,11 +58,12 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
     renamed.reset();
 
     // An earlier program of the same file had this name: the later one replaces it,
-    // under the name it got.
+    // under the name it got, spelled as the later program is (on Windows, where "HALL"
+    // meets "Hall", the writer keeps the spelling on disk and lists the preset once).
     if (auto same = given.find (fileName); same != given.end())
     {
         ++same->second.count;
-        return same->second.name;
+        return same->second.number == 0 ? fileName : numberedPresetFileName (programName, same->second.number);
     }
 
     auto& folder = folders[outputOfInput[input]];
@@ -71,22 +72,23 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
         folder = std::make_unique<Folder>();
 
     auto name = fileName;
+    int number = 0;
 
     if (auto holder = folder->owners.find (fileName); holder != folder->owners.end())
     {
         // Each name's search goes on where it stopped, so that 200 files with an "Init"
         // cost 200 steps, not 200 * 200 / 2.
-        auto& number = folder->nextNumber.emplace (fileName, 2).first->second;
+        auto& next = folder->nextNumber.emplace (fileName, 2).first->second;
 
         do
-            name = numberedPresetFileName (programName, number++);
+            name = numberedPresetFileName (programName, number = next++);
         while (folder->owners.count (name) != 0);
 
         renamed = Renamed { name, holder->first, holder->second };
     }
 
     folder->owners.emplace (name, input);
-    given.emplace (fileName, Given { name, programName, 1, given.size() });
+    given.emplace (fileName, Given { programName, number, 1, given.size() });
     return name;
 }
 

@@ -77,7 +77,8 @@ private:
     // The input being named: the name each of its file names got, and how many had it.
     struct Given
     {
-        juce::String name, programName;
+        juce::String programName;
+        int number;                 // 0: its own name
         int count;
         size_t order;
     };
