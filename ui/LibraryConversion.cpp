@@ -117,6 +117,14 @@ void LibraryConversion::run()
 
     conversion.onPresetWritten = [this] (const juce::File&) { ++presetsWritten; };
 
+    conversion.onFileNoted = [this] (const ConversionRun::FileNote& n)
+    {
+        auto file = [] (const std::string& p) { return juce::File (juce::String::fromUTF8 (p.data(), (int) p.size())); };
+        notes.add (file (n.path).getFullPathName() + ": " + n.describe (file (n.holderPath).getFullPathName()));
+        (n.kind == ConversionRun::FileNote::Kind::writtenUnderAnotherName ? renamed : sharedNames)
+            .add (relativeName (file (n.path)) + ": " + n.describe (relativeName (file (n.holderPath))));
+    };
+
     conversion.onFileStarted = [this, &started] (size_t numRead, size_t numInputs, const juce::File& file)
     {
         started = numRead + 1;
@@ -236,7 +244,9 @@ juce::String LibraryConversion::describe (size_t namedOfEach) const
             return;
 
         lines.add ({});
-        lines.add (heading);
+
+        if (heading.isNotEmpty())
+            lines.add (heading);
 
         auto named = juce::jmin (namedOfEach, (size_t) items.size());
 
@@ -247,8 +257,12 @@ juce::String LibraryConversion::describe (size_t namedOfEach) const
             lines.add (Texts::andMore ((size_t) items.size() - named));
     };
 
+    // Programs of one name in one file: the later one replaced the earlier, as in a
+    // single file's conversion; one line each, under no heading.
+    addList ({}, sharedNames);
     addList (Texts::filesNotConverted ((size_t) notConverted.size()), notConverted);
     addList (Texts::presetsNotWritten, notWritten);
+    addList (Texts::writtenUnderAnotherName, renamed);
 
     return lines.joinIntoString ("\n");
 }
@@ -264,6 +278,8 @@ juce::String LibraryConversion::describeStopped() const
     // Each failure as the command line writes it.
     for (auto& f : failures)
         lines.add (f.file.getFullPathName() + ": " + describeFailure (f.heading, f.result));
+
+    lines.addArray (notes);
 
     return lines.joinIntoString ("\n");
 }

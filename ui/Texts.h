@@ -71,6 +71,7 @@ namespace Texts
 
     inline juce::String filesNotConverted (size_t n)    { return count (n, "file", "files") + " not converted:"; }
     constexpr const char* presetsNotWritten = "Presets not written:";
+    constexpr const char* writtenUnderAnotherName = "Written under another name:";
     inline juce::String andMore (size_t n)              { return "and " + juce::String ((juce::int64) n) + " more"; }
 
     /** The first line on standard error when the window is closed during a conversion. */

@@ -91,6 +91,12 @@ juce::String presetFileName (const juce::String& programName)
     return legalName (programName, maxFileNameBytes - 4) + ".xml";
 }
 
+juce::String numberedPresetFileName (const juce::String& programName, int number)
+{
+    auto suffix = " (" + juce::String (number) + ").xml";
+    return legalName (programName, maxFileNameBytes - (size_t) suffix.getNumBytesAsUTF8()) + suffix;
+}
+
 juce::String presetFolderName (const juce::String& folderName)
 {
     auto name = legalName (folderName, maxFileNameBytes);
