@@ -10,8 +10,8 @@ namespace zorta
 
 namespace
 {
-    /** Windows opens a device, not a file, for names such as CON or LPT1, whatever
-        extension follows. Returns the length of the device name a file name starts
+    /** Windows opens a device, not a file, for names such as CON, LPT1 or CONIN$ (the
+        console's input), whatever extension follows. Returns the length of the device name a file name starts
         with, or 0 when it names no device.
     */
     int windowsDeviceNameLength (const juce::String& name)
@@ -19,7 +19,7 @@ namespace
         // Trailing spaces and dots of the part before the extension do not count.
         auto stem = name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .");
 
-        for (auto* device : { "CON", "PRN", "AUX", "NUL" })
+        for (auto* device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" })
             if (stem.equalsIgnoreCase (device))
                 return stem.length();
 

@@ -14,7 +14,18 @@ work=$(mktemp -d)
 export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 mkdir -p "$HOME"
 xvfb=""
-trap 'wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../lib/wine-end.sh"
+# The prefix's server and programs end before it is removed, however the test ends; a
+# Wine process that outlives them fails the test.
+finish() {
+    local status=$?
+    end_wine_prefix "$WINEPREFIX" || { echo "FAIL: a Wine process of the test's prefix outlived the test"; status=1; }
+    [ -n "$xvfb" ] && kill "$xvfb" && wait "$xvfb"
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM
 checks=0; failures=0
 check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
 

@@ -109,6 +109,8 @@ attributes=$(DISPLAY='' wine cmd /c attrib "$(winpath "$crashed")\\.zorta-conver
 # Its processes stop with it: a converter whose writer thread waits on the dead server
 # would otherwise wait for ever.
 kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
+# The server's programs outlive it, waiting on it for ever.
+end_wine_orphans "$WINEPREFIX"; check $? "the programs of the killed server are ended"
 left=$(entries "$crashed" '.zorta-convert-*')
 [ "$left" -gt 1 ] && [ "$(entries "$crashed" '*.lock')" -gt 0 ]
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
