@@ -34,6 +34,11 @@ namespace InputListing
     */
     juce::Result resolve (const std::string& typed, juce::File& resolved);
 
+    /** resolve() for a folder to write into: also a failure, and an empty resolved, when
+        the system would open a device for a name in the path (on Windows, NUL or COM1).
+    */
+    juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved);
+
     /** One entry of a folder, as the folder lists it. */
     struct Entry
     {

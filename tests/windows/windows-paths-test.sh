@@ -71,6 +71,33 @@ out=$(run "$convert_exe" -o "$(winpath "$work/from-folder")" "$(winpath "$work/d
 [ $status -eq 0 ] && [ "$(entries "$work/from-folder")" -eq 5 ]
 check $? "a folder of them converts every one, without hanging (exit $status, $(entries "$work/from-folder") presets)"
 
+# Typed at a command prompt, an output folder named as a device is refused and nothing
+# is made; a missing input so named is the device, no file; programs named as the
+# console's devices become ordinary files.
+mkdir -p "$work/prompt"
+cp "$fixtures/hall.xml" "$work/prompt/hall.xml"
+cp "$convert_exe" "$work/prompt/zorta-convert.exe"
+for typed in NUL CON COM1 nul.xml 'conout$' 'lpt1\Presets'; do
+    out=$(cd "$work/prompt" && run cmd /c "zorta-convert.exe -o $typed hall.xml" 2>"$work/err"); status=$?
+    device=${typed%%\\*}
+    [ $status -eq 1 ] && [ -z "$out" ] && [ "$(tr -d '\r' < "$work/err")" = "zorta-convert: $typed: Windows opens \"$device\" as a device, not as a folder" ] \
+        && [ "$(cd "$work/prompt" && printf '%s|' *)" = "hall.xml|zorta-convert.exe|" ]
+    check $? "-o $typed is refused, making no folder (exit $status, $(tr -d '\r' < "$work/err"))"
+done
+for typed in NUL 'conin$' com2.xml; do
+    out=$(cd "$work/prompt" && run cmd /c "zorta-convert.exe -o out $typed" 2>"$work/err"); status=$?
+    [ $status -eq 1 ] && [ "$(tr -d '\r' < "$work/err")" = "$typed: not a regular file" ]
+    check $? "the input $typed is not a regular file (exit $status, $(tr -d '\r' < "$work/err"))"
+done
+for name in 'conin$' 'CONOUT$' 'CONIN$ '; do
+    preset "$work/prompt/console.xml" "$name"
+    out=$(cd "$work/prompt" && run cmd /c "zorta-convert.exe -o console console.xml" 2>"$work/err"); status=$?
+    file="${name%% }_${name#"${name%% }"}.xml"
+    [ $status -eq 0 ] && [ "$out" = "$(winpath "$work/prompt/console")\\$file" ] && [ -f "$work/prompt/console/$file" ]
+    check $? "a program named \"$name\" is written as $file (exit $status, $out)"
+    rm -rf "$work/prompt/console"
+done
+
 #------------------------------------------------------------------------------
 echo "== output folders as Windows reads their names"
 cp "$fixtures/hall.xml" "$work/hall.xml"

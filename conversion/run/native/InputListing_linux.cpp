@@ -121,4 +121,10 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
     }
 }
 
+// Linux opens no device for a name: /dev holds them, and a path is taken as it is.
+juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved)
+{
+    return resolve (typed, resolved);
+}
+
 } // namespace zorta::InputListing

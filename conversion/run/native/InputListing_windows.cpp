@@ -28,6 +28,13 @@ juce::Result kindOf (const std::string& typed, Kind& kind)
 
     auto found = WindowsPaths::attributesOf (full);
 
+    // What is not there as a file is the device Windows opens for its name ("NUL").
+    if (! found.exists && WindowsPaths::deviceNameIn (full.fromLastOccurrenceOf ("\\", false, false)).isNotEmpty())
+    {
+        kind = Kind::other;
+        return juce::Result::ok();
+    }
+
     if (! found.exists)
         return found.reached;
 
@@ -56,6 +63,25 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
         resolved = juce::File (full);
 
     return result;
+}
+
+// A folder made under a device's name would be one that Windows programs, and the
+// user's own commands, open as the device: never made.
+juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved)
+{
+    // Looked at as text before it becomes a juce::File, which reads "\\.\NUL" otherwise.
+    juce::String full;
+
+    if (auto found = WindowsPaths::fullPath (juce::String::fromUTF8 (typed.data(), (int) typed.size()), full); found.failed())
+        return resolve (typed, resolved);
+
+    if (auto device = WindowsPaths::deviceNameIn (full); device.isNotEmpty())
+    {
+        resolved = juce::File();
+        return juce::Result::fail ("Windows opens \"" + device + "\" as a device, not as a folder");
+    }
+
+    return resolve (typed, resolved);
 }
 
 } // namespace zorta::InputListing
