@@ -168,6 +168,28 @@ out=$(run "$convert_exe" -r -o "$(winpath "$work/cased-out")" "$(winpath "$work/
     && grep 'Halls\.: its presets would share the output subfolder "Halls_" with another folder' "$work/err" >/dev/null
 check $? "subfolders Halls. and HALLS_ clash: Halls. is reported and not converted (exit $status, $out, $(tr -d '\r' < "$work/err"))"
 
+# The dry run folds letter case as the writer does: a program HALL and a subfolder
+# hall.xml need one name, and a file hall.xml already there keeps its spelling. Each
+# dry run says what its real run then says and does.
+mkdir -p "$work/fold-lib/hall.xml"
+preset "$work/fold-lib/bank.xml" "HALL"
+preset "$work/fold-lib/hall.xml/x.xml" "X"
+preset "$work/fold-bank.xml" "HALL"
+while IFS='|' read -r label there options input; do
+    rm -rf "$work/fold-out"; mkdir -p "$work/fold-out"
+    [ "$there" = yes ] && echo "an older preset" > "$work/fold-out/hall.xml"
+    # shellcheck disable=SC2086  # the options are words
+    dry=$(run "$convert_exe" -n $options -o "$(winpath "$work/fold-out")" "$(winpath "$input")" 2>"$work/err-dry"); dry_status=$?
+    # shellcheck disable=SC2086
+    real=$(run "$convert_exe" $options -o "$(winpath "$work/fold-out")" "$(winpath "$input")" 2>"$work/err-real"); real_status=$?
+    [ $dry_status -eq $real_status ] && [ "$dry" = "$real" ] && [ "$(tr -d '\r' < "$work/err-dry")" = "$(tr -d '\r' < "$work/err-real")" ] \
+        && [ "$(names "$work/fold-out")" = "hall.xml|" ]
+    check $? "$label: -n lists and says what the run does (exit $dry_status/$real_status, $(printf '%s' "$dry" | tr '\n' ' ')/$(printf '%s' "$real" | tr '\n' ' '), $(tr -d '\r' < "$work/err-dry")/$(tr -d '\r' < "$work/err-real"))"
+done <<EOF
+a subfolder hall.xml and a program HALL|no|-r|$work/fold-lib
+a file hall.xml there and a program HALL|yes||$work/fold-bank.xml
+EOF
+
 #------------------------------------------------------------------------------
 echo "== paths in the device namespace"
 # "\\.\" paths are read as Windows reads them ("." and ".." steps), then reached as

@@ -1,5 +1,6 @@
 #include "run/InputListing.h"
 
+#include "system/FileNameOrder.h"
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsPaths_windows.h"
@@ -63,6 +64,23 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
         resolved = juce::File (full);
 
     return result;
+}
+
+juce::String listedName (const juce::File& file)
+{
+    // A search for the one name (which holds no wildcard: presets' names cannot) finds
+    // the entry as the folder spells it; a long name only, not a short one that matches.
+    WIN32_FIND_DATAW entry;
+    auto search = FindFirstFileExW (WindowsPaths::extendedPath (file.getFullPathName()).c_str(), FindExInfoBasic,
+                                    &entry, FindExSearchNameMatch, nullptr, 0);
+    auto name = file.getFileName();
+
+    if (search == INVALID_HANDLE_VALUE)
+        return name;
+
+    FindClose (search);
+    juce::String listed (entry.cFileName);
+    return FileNameOrder::same (listed, name) ? listed : name;
 }
 
 // A folder made under a device's name would be one that Windows programs, and the
