@@ -3,8 +3,10 @@
 # installs, uses the installed converter, updates while the program runs and after,
 # uninstalls while it runs and after, installs into a folder of the user's choice and
 # updates it there, takes /D= however it is written, refuses folders it cannot use (with
-# the reason) and a second copy, tells read-only files from a running program, and
-# checks that nothing is left, in %TEMP% either. Every wait is for a condition, with a
+# the reason) and a second copy, tells read-only files (any it would replace) from a
+# running program, reads folders as Windows does (slashes, a long /D=, an empty drive,
+# another drive letter for one folder, a % in the name), and checks that nothing is
+# left, in %TEMP% either, nor a Wine process of its prefix. Every wait is for a condition, with a
 # generous cap.
 # usage: windows-installer-test.sh SETUP.exe
 set -u
@@ -114,18 +116,30 @@ wineserver -w
 check $rc "once the program is closed, the update runs"
 cmp -s "$programs/LICENSE.txt" "$(dirname "$0")/../../LICENSE"; check $? "and replaces every file"
 
-# Read-only programs (as in a folder the user may not change) are not a running program:
-# an update and an uninstall change nothing, and say what is in the way.
-chmod 444 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
-for run in setup Uninstall.exe; do
-    if [ $run = setup ]; then wine "$setup" /S; else wine "$programs/Uninstall.exe" /S; fi >/dev/null 2>"$work/readonly.err"; rc=$?
-    [ $rc -eq 2 ] && grep -F "The files in $(value InstallLocation) cannot be changed: they are read-only" "$work/readonly.err" >/dev/null
-    check $? "$run over read-only programs exits 2 and says they are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | sed -n 1p))"
-    ! grep -F "close it" "$work/readonly.err" >/dev/null; check $? "and does not ask to close a program"
-    [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ] && wine reg query "$key" >/dev/null 2>&1
-    check $? "and leaves the program and its entry"
+# Read-only files (as in a folder the user may not change) are not a running program: an
+# update and an uninstall check every file they would replace or remove first, change
+# nothing, and say what is in the way.
+# The programs and the licence are older ones, which an update would replace.
+md5() { md5sum < "$1" | cut -d' ' -f1; }
+echo "an older build" >> "$programs/ZortaPresetConverter.exe"
+echo "an older build" >> "$programs/zorta-convert.exe"
+echo "the old licence" > "$programs/LICENSE.txt"
+for readonly in "ZortaPresetConverter.exe zorta-convert.exe" LICENSE.txt THIRD-PARTY-NOTICES.txt Uninstall.exe; do
+    read -r -a files <<< "$readonly"
+    for run in setup Uninstall.exe; do
+        before=$(cd "$programs" && for f in *; do printf '%s=%s ' "$f" "$(md5 "$f")"; done)
+        (cd "$programs" && chmod 444 "${files[@]}")
+        if [ $run = setup ]; then wine "$setup" /S; else wine "$programs/Uninstall.exe" /S; fi >/dev/null 2>"$work/readonly.err"; rc=$?
+        wineserver -w
+        (cd "$programs" && chmod 644 "${files[@]}")
+        [ $rc -eq 2 ] && grep -F "The files in $(value InstallLocation) cannot be changed: they are read-only" "$work/readonly.err" >/dev/null \
+            && ! grep -F "close it" "$work/readonly.err" >/dev/null
+        check $? "$run with $readonly read-only exits 2 and says the files are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | sed -n 1p))"
+        [ "$(cd "$programs" && for f in *; do printf '%s=%s ' "$f" "$(md5 "$f")"; done)" = "$before" ] && wine reg query "$key" >/dev/null 2>&1 \
+            && [ -f "$startmenu/Zorta Preset Converter.lnk" ]
+        check $? "and changes no file, leaving the entry and the shortcut"
+    done
 done
-chmod 644 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
 
 #------------------------------------------------------------------------------
 wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; rc=$?
@@ -147,7 +161,12 @@ forms=('"/D=C:\Apps\Zorta Two" => C:\Apps\Zorta Two'
        '/D=C:\Apps\..\Zorta => C:\Zorta'
        '/D=C:\Zorta. => C:\Zorta'
        '"/D=\\?\C:\Zorta\" => C:\Zorta'
-       '"/D=C:\Zorta (b) & c" => C:\Zorta (b) & c')
+       '"/D=C:\Zorta (b) & c" => C:\Zorta (b) & c'
+       '/D=C:/Apps/Zorta => C:\Apps\Zorta'
+       '"/D=C:/Apps/Zorta Two/" => C:\Apps\Zorta Two'
+       '"/D=C:\100%% Zorta" => C:\100% Zorta'
+       '"/D=C:\a%%PATH%%b!c^d" => C:\a%PATH%b!c^d')
+# In the batch file that runs the line, %% is a %.
 for row in "${forms[@]}"; do
     tail=${row%% => *}; plain=${row#* => }
     folder=${plain#C:\\}; folder="$WINEPREFIX/drive_c/${folder//\\//}"
@@ -162,6 +181,54 @@ for row in "${forms[@]}"; do
     check $? "and the shortcut and the entry"
     wait_for 60 temp_clean; check $? "and leaves nothing in %TEMP% ($(temp_list))"
 done
+
+# A /D= longer than the installer can read is refused, not cut to another folder; one
+# that fits is read whole, however far its ".." steps reach.
+steps() { local _ out=""; for _ in $(seq 1 "$1"); do out="$out\\x\\.."; done; printf '%s' "$out"; }
+for row in "160 0" "250 2"; do
+    n=${row% *}; want=${row#* }
+    mkdir -p "$WINEPREFIX/drive_c/Z/x"
+    setup_line "/D=C:\\Z$(steps "$n")\\Target" >/dev/null 2>"$work/long.err"; rc=$?
+    wineserver -w
+    if [ "$want" = 0 ]; then
+        [ $rc -eq 0 ] && [ -f "$WINEPREFIX/drive_c/Z/Target/ZortaPresetConverter.exe" ] && [ "$(value InstallLocation)" = 'C:\Z\Target' ] \
+            && [ "$(cd "$WINEPREFIX/drive_c/Z/x" && printf '%s|' *)" = "*|" ]
+        check $? "a /D= of $((n * 5 + 13)) characters installs into the folder it names, C:\\Z\\Target ($rc $(value InstallLocation))"
+        wine 'C:\Z\Target\Uninstall.exe' /S >/dev/null 2>&1
+        wait_for 60 gone "$WINEPREFIX/drive_c/Z/Target"; check $? "and uninstalls from there"
+    else
+        [ $rc -eq 2 ] && [ ! -e "$WINEPREFIX/drive_c/Z/Target" ] && [ "$(cd "$WINEPREFIX/drive_c/Z/x" && printf '%s|' *)" = "*|" ] \
+            && ! wine reg query "$key" >/dev/null 2>&1 && grep -F "characters long, and this installer reads at most 1023: give a shorter folder after /D=" "$work/long.err" >/dev/null
+        check $? "a /D= of $((n * 5 + 13)) characters is refused as too long, installing nothing ($rc $(tr -d '\r' < "$work/long.err" | sed -n 1p))"
+    fi
+    rm -rf "$WINEPREFIX/drive_c/Z"
+done
+
+# A drive whose root is empty (a new stick) is a drive.
+mkdir -p "$work/stick"
+ln -s "$work/stick" "$WINEPREFIX/dosdevices/e:"
+wine "$setup" /S '/D=E:\Zorta' >/dev/null 2>"$work/stick.err"; rc=$?
+wineserver -w
+[ $rc -eq 0 ] && [ -f "$work/stick/Zorta/ZortaPresetConverter.exe" ]
+check $? "/D=E:\\Zorta on an empty drive installs there ($rc $(tr -d '\r' < "$work/stick.err" | sed -n 1p))"
+wine 'E:\Zorta\Uninstall.exe' /S >/dev/null 2>&1
+wait_for 60 gone "$work/stick/Zorta" && ! wine reg query "$key" >/dev/null 2>&1; check $? "and uninstalls from there"
+rm "$WINEPREFIX/dosdevices/e:"
+
+# One folder reached through another drive letter is the same folder: an update there
+# keeps the entry's path, and the uninstaller there removes the entry and the shortcut.
+ln -s ../drive_c "$WINEPREFIX/dosdevices/y:"
+wine "$setup" /S '/D=C:\Zorta' >/dev/null 2>&1; wineserver -w
+echo "the old licence" > "$WINEPREFIX/drive_c/Zorta/LICENSE.txt"
+wine "$setup" /S '/D=Y:\Zorta' >/dev/null 2>"$work/alias.err"; rc=$?
+wineserver -w
+[ $rc -eq 0 ] && cmp -s "$WINEPREFIX/drive_c/Zorta/LICENSE.txt" "$(dirname "$0")/../../LICENSE" && [ "$(value InstallLocation)" = 'C:\Zorta' ]
+check $? "an update into Y:\\Zorta, which is C:\\Zorta, updates it and keeps C:\\Zorta as its place ($rc $(value InstallLocation) $(tr -d '\r' < "$work/alias.err" | sed -n 1p))"
+wine 'Y:\Zorta\Uninstall.exe' /S >/dev/null 2>&1; rc=$?
+wait_for 60 gone "$WINEPREFIX/drive_c/Zorta"; check $? "Y:\\Zorta\\Uninstall.exe removes the folder ($rc)"
+[ ! -e "$startmenu/Zorta Preset Converter.lnk" ] && ! wine reg query "$key" >/dev/null 2>&1
+check $? "and the entry and the shortcut of C:\\Zorta"
+rm "$WINEPREFIX/dosdevices/y:"
 
 #------------------------------------------------------------------------------
 # A folder of the user's choice is remembered: a later update goes there, not to the default.
@@ -253,6 +320,27 @@ kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null
 exec 3<&-
 wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; wait_for 60 gone "$programs" && wait_for 60 temp_clean
 check $? "then the uninstall runs, and leaves nothing in %TEMP% ($(temp_list))"
+
+# Through its pages: a /D= with forward slashes is the folder the pages install into;
+# one too long to read is refused in a box before any page, and nothing is installed.
+wine "$setup" '/D=C:/Apps/Paged' >/dev/null 2>&1 &
+pid=$!
+wait_for 60 shown "^Zorta Preset Converter Setup: " && xdotool windowfocus --sync "$(window "^Zorta Preset Converter Setup: ")" key Return
+wait_for 120 shown "^Zorta Preset Converter Setup: Completed\$"; check $? "through its pages, /D=C:/Apps/Paged installs to the end"
+xdotool windowfocus --sync "$(window "^Zorta Preset Converter Setup: ")" key Return
+wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"; wait $pid; rc=$?
+[ $rc -eq 0 ] && [ -f "$WINEPREFIX/drive_c/Apps/Paged/ZortaPresetConverter.exe" ] && [ "$(value InstallLocation)" = 'C:\Apps\Paged' ]
+check $? "into C:\\Apps\\Paged ($rc $(value InstallLocation))"
+wine 'C:\Apps\Paged\Uninstall.exe' /S >/dev/null 2>&1; wait_for 60 gone "$WINEPREFIX/drive_c/Apps/Paged"
+check $? "which its uninstaller removes"
+mkdir -p "$WINEPREFIX/drive_c/Z/x"
+wine "$setup" "/D=C:\\Z$(steps 250)\\Target" >/dev/null 2>&1 &
+pid=$!
+wait_for 60 shown "^Zorta Preset Converter Setup\$"; check $? "through its pages, a /D= too long to read is refused in a box"
+xdotool windowfocus --sync "$(window "^Zorta Preset Converter Setup\$")" key Return
+wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"; wait $pid; rc=$?
+[ $rc -eq 2 ] && [ ! -e "$WINEPREFIX/drive_c/Z/Target" ] && [ "$(cd "$WINEPREFIX/drive_c/Z/x" && printf '%s|' *)" = "*|" ] && ! wine reg query "$key" >/dev/null 2>&1
+check $? "and once it is closed, the installer exits 2 having installed nothing ($rc)"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]
