@@ -16,7 +16,7 @@ rm -f dist/zorta-preset-converter_*.deb
 
 deb=$(ls dist/zorta-preset-converter_*.deb)
 desktop-file-validate build/resources/zorta-preset-converter.desktop
-# Errors fail the build; the warnings left are explained in the README.
+# Errors fail the build; the warnings left are explained in docs/development.md.
 lintian --fail-on error --suppress-tags-from-file packaging/debian/lintian-accepted "$deb"
 # Every tag, pedantic ones included: none may say a hardening flag is missing.
 if lintian -I -L +pedantic "$deb" | grep -i hardening; then

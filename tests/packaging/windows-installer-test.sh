@@ -243,7 +243,7 @@ wineserver -w
 [ ! -e "$programs" ]; check $? "and puts no second copy into the default folder"
 [ "$(value InstallLocation)" = 'C:\Custom\Zorta' ]; check $? "the installed programs point at C:\\Custom\\Zorta"
 
-# An update into another folder is refused, as the README says: the second copy would
+# An update into another folder is refused, as docs/windows.md says: the second copy would
 # share the first one's entry.
 wine "$setup" /S '/D=C:\Other\Zorta' >/dev/null 2>"$work/other.err"; rc=$?
 [ $rc -ne 0 ]; check $? "installing into another folder while a copy is installed fails ($rc)"
