@@ -40,6 +40,8 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZortaPresetConvert
 # wait_for SECONDS COMMAND...: polls until COMMAND succeeds; fails after SECONDS.
 wait_for() { local end=$((SECONDS + $1)); shift; until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.1; done; }
 gone() { [ ! -e "$1" ]; }
+# has_entries FOLDER: the folder shows an entry (asked anew at each poll).
+has_entries() { [ -n "$(ls "$1" 2>/dev/null)" ]; }
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
 temp="$WINEPREFIX/drive_c/users/$user/Temp"
 [ -d "$temp" ] || temp="$WINEPREFIX/drive_c/users/$user/AppData/Local/Temp"
@@ -87,7 +89,7 @@ mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
 wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
-wait_for 60 test -n "$(ls "$work/held" 2>/dev/null)"
+wait_for 60 has_entries "$work/held"
 kill -0 "$app_pid" 2>/dev/null; check $? "zorta-convert.exe is running"
 echo "the old licence" > "$programs/LICENSE.txt"
 wine "$setup" /S >/dev/null 2>"$work/update.err"; rc=$?
@@ -299,7 +301,7 @@ wine "$setup" /S >/dev/null 2>&1; check $? "the installer runs silently again"
 exec 3<>"$work/pipe"
 wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held2")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
-wait_for 60 test -n "$(ls "$work/held2" 2>/dev/null)"
+wait_for 60 has_entries "$work/held2"
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 shown() { [ -n "$(window "$1")" ]; }
 for run in Setup Uninstall; do
