@@ -217,19 +217,22 @@ wine 'E:\Zorta\Uninstall.exe' /S >/dev/null 2>&1
 wait_for 60 gone "$work/stick/Zorta" && ! wine reg query "$key" >/dev/null 2>&1; check $? "and uninstalls from there"
 rm "$WINEPREFIX/dosdevices/e:"
 
-# One folder reached through another drive letter is the same folder: an update there
-# keeps the entry's path, and the uninstaller there removes the entry and the shortcut.
+# One folder reached through another drive letter, or through Z:, is the same folder: an
+# update there keeps the entry's path, and the uninstaller there removes the entry and
+# the shortcut.
 ln -s ../drive_c "$WINEPREFIX/dosdevices/y:"
-wine "$setup" /S '/D=C:\Zorta' >/dev/null 2>&1; wineserver -w
-echo "the old licence" > "$WINEPREFIX/drive_c/Zorta/LICENSE.txt"
-wine "$setup" /S '/D=Y:\Zorta' >/dev/null 2>"$work/alias.err"; rc=$?
-wineserver -w
-[ $rc -eq 0 ] && cmp -s "$WINEPREFIX/drive_c/Zorta/LICENSE.txt" "$(dirname "$0")/../../LICENSE" && [ "$(value InstallLocation)" = 'C:\Zorta' ]
-check $? "an update into Y:\\Zorta, which is C:\\Zorta, updates it and keeps C:\\Zorta as its place ($rc $(value InstallLocation) $(tr -d '\r' < "$work/alias.err" | sed -n 1p))"
-wine 'Y:\Zorta\Uninstall.exe' /S >/dev/null 2>&1; rc=$?
-wait_for 60 gone "$WINEPREFIX/drive_c/Zorta"; check $? "Y:\\Zorta\\Uninstall.exe removes the folder ($rc)"
-[ ! -e "$startmenu/Zorta Preset Converter.lnk" ] && ! wine reg query "$key" >/dev/null 2>&1
-check $? "and the entry and the shortcut of C:\\Zorta"
+for other in 'Y:\Zorta' "$(winpath "$WINEPREFIX/drive_c/Zorta")"; do
+    wine "$setup" /S '/D=C:\Zorta' >/dev/null 2>&1; wineserver -w
+    echo "the old licence" > "$WINEPREFIX/drive_c/Zorta/LICENSE.txt"
+    wine "$setup" /S "/D=$other" >/dev/null 2>"$work/alias.err"; rc=$?
+    wineserver -w
+    [ $rc -eq 0 ] && cmp -s "$WINEPREFIX/drive_c/Zorta/LICENSE.txt" "$(dirname "$0")/../../LICENSE" && [ "$(value InstallLocation)" = 'C:\Zorta' ]
+    check $? "an update into $other, which is C:\\Zorta, updates it and keeps C:\\Zorta as its place ($rc $(value InstallLocation) $(tr -d '\r' < "$work/alias.err" | sed -n 1p))"
+    wine "$other\\Uninstall.exe" /S >/dev/null 2>&1; rc=$?
+    wait_for 60 gone "$WINEPREFIX/drive_c/Zorta"; check $? "$other\\Uninstall.exe removes the folder ($rc)"
+    [ ! -e "$startmenu/Zorta Preset Converter.lnk" ] && ! wine reg query "$key" >/dev/null 2>&1
+    check $? "and the entry and the shortcut of C:\\Zorta"
+done
 rm "$WINEPREFIX/dosdevices/y:"
 
 #------------------------------------------------------------------------------
