@@ -37,7 +37,7 @@ namespace
 
             if (! outputDir.empty())
             {
-                if (auto resolved = InputListing::resolve (outputDir, runOptions.outputFolder); resolved.failed())
+                if (auto resolved = InputListing::resolveOutputFolder (outputDir, runOptions.outputFolder); resolved.failed())
                 {
                     err << "zorta-convert: " << SystemNames::escapedUtf8 (outputDir) << ": " << resolved.getErrorMessage() << std::endl;
                     return finish (1);

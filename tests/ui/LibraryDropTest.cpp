@@ -531,6 +531,26 @@ TEST (LibraryDrop, ClosingDuringARunLeavesEveryPresetOldOrComplete)
     EXPECT_TRUE (report.contains (" presets written into \"" + destination.getFullPathName() + "\"")) << report;
 }
 
+// Closed before a preset was written, while the library was still being listed: the
+// report names no folder, as none was made.
+TEST (LibraryDrop, ClosingBeforeAPresetIsWrittenNamesNoFolder)
+{
+    Panel panel;
+    auto library = writeLibrary (panel.scratch, "Big", 40, 100);
+
+    std::ostringstream captured;
+    auto* previous = std::cerr.rdbuf (captured.rdbuf());
+
+    panel.drop ({ library });
+    panel.converter.reset();
+    std::cerr.rdbuf (previous);
+
+    auto first = juce::String (captured.str()).upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_TRUE (first.startsWith ("Zorta Preset Converter: stopped after 0 of ")) << first;
+    EXPECT_TRUE (first.endsWith (" files: 0 presets written")) << first;
+    EXPECT_FALSE (panel.converted().getChildFile ("Big").exists());
+}
+
 // A dropped file the system does not let us read is reported with the system's reason,
 // under a heading of its own, not as a damaged file; the readable one beside it converts.
 TEST (LibraryDrop, AnUnreadableDroppedFileIsReportedWithTheSystemsReason)
