@@ -30,6 +30,10 @@ MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | sed -n 1p | grep -c '^ZORTA-C
 check $? "the man page is headed ZORTA-CONVERT(1)"
 MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^NAME' | grep -c '^ *zorta-convert - convert' >/dev/null
 check $? "and named zorta-convert"
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^SYNOPSIS' | grep -c '^ *zorta-convert \[-r\] \[-n\] \[-o DIR\] PATH\.\.\.$' >/dev/null
+check $? "its SYNOPSIS is the Usage: line of --help"
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -c '^ *Name clashes:$' >/dev/null
+check $? "it says how name clashes are handled"
 
 # Debian's hardening, as lintian checks it: PIE, read-only relocations bound at once,
 # a stack protector and fortified functions.

@@ -141,4 +141,16 @@ juce::Result linkTarget (const juce::File& link, juce::File& target)
     return juce::Result::ok();
 }
 
+// Every byte of a name counts here: no other spelling reaches the entry.
+juce::String listedName (const juce::File& file)
+{
+    return file.getFileName();
+}
+
+// Linux opens no device for a name: /dev holds them, and a path is taken as it is.
+juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved)
+{
+    return resolve (typed, resolved);
+}
+
 } // namespace zorta::InputListing
