@@ -8,6 +8,7 @@
 #include "run/CrossedOutputs.h"
 #include "run/DryRunWriter.h"
 #include "run/InputListing.h"
+#include "run/InputReader.h"
 #include "run/LibraryWalk.h"
 #include "run/ListedFolder.h"
 #include "system/SystemNames.h"
@@ -75,6 +76,8 @@ void ConversionRun::addPath (const std::string& typed)
     juce::File path;
     auto found = InputListing::kindOf (typed, kind);
 
+    // Changed between the look and the resolving: resolving fails with the system's
+    // reason, or what it leads to is read only if it is what it is when the run reads.
     if (found.wasOk())
         found = InputListing::resolve (typed, path);
 
@@ -91,6 +94,7 @@ void ConversionRun::addPath (const std::string& typed)
     // user's input as much as the file it names.
     auto typedEntry = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (typed.data(), (int) typed.size()));
 
+    // A link changed between the two looks protects one more file, never one less.
     if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known && entry != FileIdentity::of (path))
         protectedInputs.protect (entry);
 
@@ -99,6 +103,8 @@ void ConversionRun::addPath (const std::string& typed)
 
 void ConversionRun::addFile (const juce::File& file)
 {
+    // The folder and the file are looked at one after the other: changed in between,
+    // the reader finds one of them is not what was recorded and says so.
     auto parent = file.getParentDirectory();
     auto folder = inputs.addFolderNamed (parent, options.outputFolder, FileIdentity::of (parent));
     addInput ({ folder, file.getFileName().toStdString(), FileIdentity::of (file) }, FileIdentity::ofEntry (file));
@@ -113,6 +119,22 @@ void ConversionRun::addInput (RunInputs::Input input, const FileIdentity& entryI
     // the link would replace the link, and with it the user's way to the file.
     if (entryIdentity.known)
         protectedInputs.protect (entryIdentity);
+
+    input.throughLink = entryIdentity.known && entryIdentity != input.identity;
+
+    // A listed link leads to a file that is an input too, as a typed path's target is:
+    // its name is protected, so that a file saved there anew while the run goes on is
+    // never replaced either.
+    if (input.throughLink)
+    {
+        juce::File target;
+
+        // Led elsewhere since the listing: the reader finds another file and reads none.
+        if (InputListing::linkTarget (childFileOf (inputs.pathOf (input.folder, false),
+                                                   juce::String::fromUTF8 (input.name.data(), (int) input.name.size())),
+                                      target).wasOk())
+            protectedInputs.protectName (FileIdentity::of (target.getParentDirectory()), target.getFileName());
+    }
 
     if (isNew)
         inputs.addInput (std::move (input));
@@ -159,6 +181,7 @@ bool ConversionRun::convertAll()
         return false;
 
     protectedInputs.indexNames (inputs);
+    reader = std::make_unique<InputReader> (inputs);
     outcomes.prepare (inputs.size());
     presetNames.prepare (inputs);
 
@@ -186,7 +209,7 @@ void ConversionRun::convert (size_t index)
 
     // Read and checked as a whole before any of its presets is written; its programs
     // are parsed as they are converted.
-    auto loaded = SourcePreset::load (file);
+    auto loaded = SourcePreset::fromText (reader->read (index));
 
     // What was read is an input, whatever its name held when the run was listed (an
     // editor saves by writing a new file and moving it over the old one).

@@ -18,6 +18,7 @@ namespace zorta
 
 class PresetFolderWriter;
 class DryRunWriter;
+class InputReader;
 struct ConvertedProgram;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
@@ -48,8 +49,8 @@ struct ConvertedProgram;
     sync per batch serve the whole run.
 
     The subjects of a run each have their file: the walk of a library (LibraryWalk), the
-    inputs chosen and the paths made from them (RunInputs), the refusal of crossed
-    outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
+    inputs chosen and the paths made from them (RunInputs), the reading of each input
+    as the walk listed it (InputReader), the refusal of crossed outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
     became of each input (RunOutcomes); this class holds the run itself.
 */
 class ConversionRun
@@ -191,6 +192,7 @@ private:
     RunInputs inputs;                       // the folders and files chosen (RunInputs)
     ProtectedInputs protectedInputs;        // what no preset may replace (ProtectedInputs)
     RunOutcomes outcomes { inputs };        // what became of each input (RunOutcomes)
+    std::unique_ptr<InputReader> reader;    // each input read as listed (InputReader)
     PresetNames presetNames;                // no preset lost to another file's name (PresetNames)
     std::unique_ptr<PresetFolderWriter> writer;
     std::unique_ptr<DryRunWriter> dryRunWriter;

@@ -9,7 +9,8 @@ namespace zorta
 {
 
 DryRunWriter::DryRunWriter()
-    : maxOpen (PresetFolder::maxOpenAtOnce (PresetFolderWriter::maxOpenFolders))
+    : maxOpen (PresetFolder::maxOpenAtOnce (PresetFolderWriter::maxOpenFolders)),
+      mayBeSpelledOtherwise (FileNameOrder::same ("a", "A"))
 {
 }
 
@@ -245,7 +246,11 @@ void DryRunWriter::commit()
             auto& made = nodes[nodesOf (target.getFullPathName().toStdString()).back()];
             made.isKnown = true;
             made.state = Known::madeFile;
-            madeSpellings.emplace (asked, target.getFullPathName());
+
+            // Kept only where a name may be spelled otherwise: elsewhere it would cost
+            // memory for every preset of the run.
+            if (mayBeSpelledOtherwise)
+                madeSpellings.emplace (asked, target.getFullPathName());
         }
 
         done.push_back ({ target, result, q.owner, spelledOtherwise });

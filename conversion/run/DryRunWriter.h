@@ -91,6 +91,7 @@ private:
     // Keyed by full path, compared byte by byte: paths deep in a library share long
     // beginnings.
     const size_t maxOpen;
+    const bool mayBeSpelledOtherwise;               // the system takes names equal but for case for one
     std::map<std::string, Folder> folders;          // open in the writer: for its early commits
     std::map<std::string, juce::Result> opened;     // what opening each folder gave
     std::vector<PathNode> nodes { PathNode() };    // nodes[0]: where every full path starts

@@ -21,7 +21,7 @@ namespace zorta
 class RunOutcomes
 {
 public:
-    explicit RunOutcomes (const RunInputs& inputs) : inputs (inputs) {}
+    explicit RunOutcomes (const RunInputs&);
 
     /** Called for every preset written, and with each input whose presets failed. */
     std::function<void (const juce::File& preset)> onPresetWritten;
@@ -51,7 +51,8 @@ private:
 
     const RunInputs& inputs;
     std::vector<std::unique_ptr<PendingFile>> pending;
-    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten
+    const bool mayBeSpelledOtherwise;       // the system takes names equal but for case for one
+    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten, where it does
     size_t numFilesConverted = 0;
 };
 
