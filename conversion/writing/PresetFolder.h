@@ -117,6 +117,13 @@ public:
 
     static constexpr const char* folderInTheWay = "a folder of that name is in the way";
 
+    /** Where tests act as another process would, between two calls that another process
+        may come between: called, when set, with the moment's name and the folder's path
+        ("folder missing": an open found no folder; "before move": a target was looked at
+        and is about to be replaced). Never set in a real run.
+    */
+    static inline void (*betweenCalls) (const char* moment, const juce::File& folder) = nullptr;
+
 private:
     struct Native;
 

@@ -43,6 +43,9 @@ namespace
         return ::faccessat (fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
     }
 
+    /** How often a folder that others make and remove at the same moment is tried. */
+    constexpr int maxFolderAttempts = 64;
+
     /** How a folder is opened: made where it is missing, or only asked about. */
     struct Opening
     {
@@ -53,36 +56,57 @@ namespace
     /** Opens the child name of the folder parentFd (named path) into fd, following a
         link as the system does, and never anything but that child: a link that leads to
         no folder fails with the system's reason. A missing child is made, or, when only
-        asked, left at fd -1 where it could be made.
+        asked, left at fd -1 where it could be made. Another writer may make or remove
+        the same folder meanwhile: the open is tried again until its own answer holds.
     */
     juce::Result openChild (int parentFd, const std::string& name, const std::string& path, int& fd, Opening& opening)
     {
         auto text = [] (const std::string& p) { return juce::String::fromUTF8 (p.data(), (int) p.size()); };
-        fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info;
+        int error = 0;
 
-        // A missing entry, not a link that leads nowhere (which the system refuses too).
-        if (fd < 0 && errno == ENOENT && ::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        for (int attempt = 0; attempt < maxFolderAttempts; ++attempt)
         {
-            auto error = opening.create ? (::mkdirat (parentFd, name.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno)
-                                        : whyNotWritable (parentFd);
+            fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
-            if (error != 0)
-                return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (error));
+            if (fd >= 0)
+                return juce::Result::ok();
+
+            error = errno;
+
+            if (error != ENOENT)
+                break;
+
+            if (PresetFolder::betweenCalls != nullptr)
+                PresetFolder::betweenCalls ("folder missing", juce::File (text (path)));
+
+            // Missing at the open, there now (another writer made it, or a link's target
+            // appeared): open it again, never report it missing.
+            if (::fstatat (parentFd, name.c_str(), &info, 0) == 0)
+                continue;
+
+            // A link that leads nowhere, not a missing entry: the system's reason stands.
+            // (Should it be removed or its target made meanwhile, the message is only late.)
+            if (::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+                break;
 
             if (! opening.create)
             {
+                if (auto why = whyNotWritable (parentFd); why != 0)
+                    return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (why));
+
                 opening.firstMissing = path;
                 return juce::Result::ok();
             }
 
-            fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            // Made here or by another writer meanwhile (EEXIST): either way it is opened
+            // next, and when it was removed again before that, made again.
+            if (::mkdirat (parentFd, name.c_str(), 0777) != 0 && errno != EEXIST)
+                return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (errno));
         }
 
-        if (fd >= 0)
-            return juce::Result::ok();
-
-        auto error = errno;
+        // Not a folder: told from what is there now (should it change meanwhile, the
+        // system's reason for the open is given instead).
         bool notAFolder = error == ENOTDIR && ::fstatat (parentFd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
 
         return juce::Result::fail (notAFolder ? "\"" + text (path) + "\" is not a folder"
@@ -130,6 +154,8 @@ namespace
         std::string raw (path.toRawUTF8());
         fd = DeepPath (raw.c_str()).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
+        // Missing here and made by another writer before the look from its parent: the
+        // parent's openChild then opens it.
         if (fd >= 0)
             return juce::Result::ok();
 
@@ -340,6 +366,9 @@ juce::Result PresetFolder::listNames (const std::string& prefix, std::vector<std
 
 juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
+    // Opened, then locked: should its writer remove it between the two, the lock taken is
+    // that of a file no one holds, and its name (never reused: each lock has a token of
+    // its own) is removed only if still there.
     int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     auto openError = fd < 0 ? errno : 0;
 

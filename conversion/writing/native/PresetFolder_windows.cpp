@@ -109,24 +109,37 @@ juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMis
 
 juce::Result PresetFolder::open()
 {
-    juce::Array<juce::File> missing;
-
-    if (auto found = findMissing (folder, missing); found.failed())
-        return found;
-
-    // Each made in turn, so that the message names the one that could not be.
-    for (int i = missing.size(); --i >= 0;)
+    // Another writer may make or remove the same folders between the look and the making,
+    // or between the making and the last look: the whole is tried again from the look,
+    // and a folder made meanwhile (ERROR_ALREADY_EXISTS) is taken as made.
+    for (int attempt = 0;; ++attempt)
     {
-        auto error = CreateDirectoryW (extendedPath (missing[i].getFullPathName()).c_str(), nullptr) ? 0 : GetLastError();
+        juce::Array<juce::File> missing;
 
-        if (error != 0 && error != ERROR_ALREADY_EXISTS)
-            return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
-                                         + SystemError::describe (error));
+        if (auto found = findMissing (folder, missing); found.failed())
+            return found;
+
+        bool vanished = false;
+
+        // Each made in turn, so that the message names the one that could not be.
+        for (int i = missing.size(); --i >= 0 && ! vanished;)
+        {
+            auto error = CreateDirectoryW (extendedPath (missing[i].getFullPathName()).c_str(), nullptr) ? 0 : GetLastError();
+            vanished = error == ERROR_PATH_NOT_FOUND && attempt < 64;
+
+            if (error != 0 && error != ERROR_ALREADY_EXISTS && ! vanished)
+                return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
+                                             + SystemError::describe (error));
+        }
+
+        auto made = WindowsPaths::attributesOf (folder.getFullPathName());
+
+        if (made.isFolder)
+            return juce::Result::ok();
+
+        if (! vanished && (made.exists || attempt >= 64))
+            return juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
     }
-
-    return WindowsPaths::attributesOf (folder.getFullPathName()).isFolder
-             ? juce::Result::ok()
-             : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
 juce::Result PresetFolder::lock (const std::function<juce::String()>& nextLockName)

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zorta;
@@ -103,4 +104,27 @@ TEST (WriteSafety, LeftoversThatCannotBeRemovedAreReported)
     EXPECT_TRUE (outcomes[0].result.wasOk()) << outcomes[0].result.getErrorMessage();
     EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ ".zorta-convert-1f-aa-0.tmp", ".zorta-convert-2f-bb-0.tmp",
                                                        ".zorta-convert-2f-bb.lock", "Hall.xml" }));
+}
+
+// Two converters make the same new output folder: one finds it missing, the other makes
+// it before the first looks again. The first opens it, and never reports it missing.
+TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    {
+        if (juce::String (moment) == "folder missing" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
 }
