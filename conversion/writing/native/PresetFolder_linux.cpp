@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -226,7 +227,10 @@ namespace
 struct PresetFolder::Native
 {
     int folderFd = -1, lockFd = -1;
+    dev_t device = 0;           // the folder's file system, for the batch's sync
     juce::String lockName;
+    bool namesTaken = false;    // a target was found taken: the folder holds an earlier conversion
+    bool noReplaceUnsupported = false;
 };
 
 //==============================================================================
@@ -270,8 +274,19 @@ juce::Result PresetFolder::open()
     Opening opening { true, {} };
     auto opened = openFolder (folder, fd, opening);
 
+    struct stat info;
+
+    if (opened.wasOk() && ::fstat (fd, &info) != 0)
+    {
+        opened = failure (errno);
+        ::close (fd);
+    }
+
     if (opened.wasOk())
+    {
         native->folderFd = fd;
+        native->device = info.st_dev;
+    }
 
     return opened;
 }
@@ -430,39 +445,143 @@ juce::Result PresetFolder::writeTemporary (const juce::String& name, const void*
 void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
 {
     // One sync per file system for the whole batch: no preset replaces a file before its
-    // bytes are on disk.
+    // bytes are on disk. Each folder's file system is known from its open.
     std::map<dev_t, juce::Result> synced;
+    PresetFolder* last = nullptr;
+    juce::Result lastResult = juce::Result::ok();
 
     for (auto& t : batch)
     {
-        struct stat info;
-        auto fd = t.folder->native->folderFd;
-
-        if (::fstat (fd, &info) != 0)
+        if (t.folder != last)
         {
-            t.result = failure (errno);
-            continue;
+            auto device = t.folder->native->device;
+            auto done = synced.find (device);
+
+            if (done == synced.end())
+                done = synced.emplace (device, ::syncfs (t.folder->native->folderFd) == 0 ? juce::Result::ok() : failure (errno)).first;
+
+            last = t.folder;
+            lastResult = done->second;
         }
 
-        auto done = synced.find (info.st_dev);
-
-        if (done == synced.end())
-            done = synced.emplace (info.st_dev, ::syncfs (fd) == 0 ? juce::Result::ok() : failure (errno)).first;
-
-        t.result = done->second;
+        t.result = lastResult;
     }
 }
 
-juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+namespace
+{
+    juce::Result moveFailure (int error)
+    {
+        return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST || error == ENOTDIR
+                                     ? juce::String (PresetFolder::folderInTheWay) : systemError (error));
+    }
+
+    bool sameFile (const struct stat& a, const struct stat& b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+
+    /** Moves from to the name to in the folder fd only while nothing is there (EEXIST
+        else), whatever appears there meanwhile.
+    */
+    int moveToFreeName (int fd, const char* from, const char* to)
+    {
+        return ::renameat2 (fd, from, fd, to, RENAME_NOREPLACE);
+    }
+}
+
+juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::String& target,
+                                     const MayReplace& mayReplace, const juce::String& refusal)
 {
     auto fd = native->folderFd;
+    auto* from = temporary.toRawUTF8();
+    auto* to = target.toRawUTF8();
 
-    if (::renameat (fd, temporary.toRawUTF8(), fd, target.toRawUTF8()) == 0)
-        return juce::Result::ok();
+    // Into a new folder every name is free: one call, which replaces nothing that
+    // appeared there meanwhile (EEXIST then: looked at below). Once a name was taken, the
+    // folder holds an earlier conversion, and each target is looked at first.
+    if (! native->namesTaken)
+    {
+        if (betweenCalls != nullptr)
+            betweenCalls ("before move", folder);
 
-    auto error = errno;
-    return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
-                                                                                       : systemError (error));
+        if (moveToFreeName (fd, from, to) == 0)
+            return juce::Result::ok();
+
+        if (errno != EEXIST && errno != EINVAL)
+            return moveFailure (errno);
+
+        native->noReplaceUnsupported = errno == EINVAL;
+        native->namesTaken = true;
+    }
+
+    for (int attempt = 0; attempt < maxFolderAttempts; ++attempt)
+    {
+        struct stat seen;
+
+        if (::fstatat (fd, to, &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            if (errno != ENOENT)
+                return failure (errno);
+
+            if (native->noReplaceUnsupported)
+                return ::renameat (fd, from, fd, to) == 0 ? juce::Result::ok() : moveFailure (errno);
+
+            // Free at the look: a file that appears before the move is looked at next.
+            if (moveToFreeName (fd, from, to) == 0)
+                return juce::Result::ok();
+
+            if (errno == EEXIST)
+                continue;
+
+            return moveFailure (errno);
+        }
+
+        if (S_ISDIR (seen.st_mode))
+            return juce::Result::fail (folderInTheWay);
+
+        if (! mayReplace (zorta::identityOf (seen)))
+            return juce::Result::fail (refusal);
+
+        if (betweenCalls != nullptr)
+            betweenCalls ("before move", folder);
+
+        // Exchanged rather than replaced, so that what was at the target is still there to
+        // look at: a file that took the place of the one looked at is put back when it may
+        // not be replaced. (A file system without exchanges replaces it unseen.)
+        if (::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) != 0)
+        {
+            if (errno == ENOENT)
+                continue;   // gone since the look: moved as to a free name
+
+            if (errno != EINVAL)
+                return moveFailure (errno);
+
+            return ::renameat (fd, from, fd, to) == 0 ? juce::Result::ok() : moveFailure (errno);
+        }
+
+        struct stat replaced;
+        bool known = ::fstatat (fd, from, &replaced, AT_SYMLINK_NOFOLLOW) == 0;
+
+        if (known && (sameFile (replaced, seen) || (! S_ISDIR (replaced.st_mode) && mayReplace (zorta::identityOf (replaced)))))
+        {
+            // The replaced text, now under the temporary's name; should it stay, the next
+            // writer into the folder removes it as a leftover of this one.
+            ::unlinkat (fd, from, 0);
+            return juce::Result::ok();
+        }
+
+        // Came between the look and the exchange, and may not be replaced (or is a folder,
+        // or could not be looked at): back to its name, and the preset fails.
+        auto reason = known && S_ISDIR (replaced.st_mode) ? juce::String (folderInTheWay) : refusal;
+
+        if (::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) == 0)
+            return juce::Result::fail (reason);
+
+        return juce::Result::fail (reason + "; what was there is now \"" + temporary + "\": " + systemError (errno));
+    }
+
+    return juce::Result::fail (refusal);
 }
 
 juce::Result PresetFolder::remove (const juce::String& name)

@@ -254,10 +254,40 @@ void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
     }
 }
 
-juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::String& target,
+                                     const MayReplace& mayReplace, const juce::String& refusal)
 {
     auto source = native->pathOf (folder, temporary);
     auto targetPath = native->pathOf (folder, target);
+    bool listed = native->spellings != nullptr && native->spellings->count (target) > 0;
+
+    // A name that was free when listed: the move replaces nothing that appeared there
+    // meanwhile (it fails, and what is there is looked at as below).
+    if (! listed)
+    {
+        if (betweenCalls != nullptr)
+            betweenCalls ("before move", folder);
+
+        if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH))
+        {
+            if (native->spellings != nullptr)
+                native->spellings->emplace (target, target);
+
+            return juce::Result::ok();
+        }
+
+        if (auto error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return WindowsPaths::attributesOf (juce::File::addTrailingSeparator (folder.getFullPathName()) + target).isFolder
+                     ? juce::Result::fail (folderInTheWay) : failure (error);
+    }
+
+    // A file is there: looked at, then replaced. Windows has no move that replaces only
+    // the file looked at: a file put there between the two is replaced (the README says so).
+    if (! mayReplace (identityOf (target)))
+        return juce::Result::fail (refusal);
+
+    if (betweenCalls != nullptr)
+        betweenCalls ("before move", folder);
 
     // Windows refuses to replace a file that anyone holds open, even one opened with every
     // sharing flag, as another converter's identity check holds this target for a moment:
