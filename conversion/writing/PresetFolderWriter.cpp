@@ -224,8 +224,9 @@ void PresetFolderWriter::commitBatch()
         }
 
         // Asked at the move, of the name and of the file there: whatever path named an
-        // input, this name may have become one since the run began. The move itself asks
-        // of the file it would replace, and never leaves a refused one replaced.
+        // input, this name may have become one since the run began. The name is asked
+        // first (no call to the system); the move itself asks of the file it replaces,
+        // and never leaves a refused one replaced.
         const auto& folderIdentity = w.folder->identity;
 
         if (w.result.wasOk() && isProtected != nullptr && isProtected (folderIdentity, w.fileName, {}))

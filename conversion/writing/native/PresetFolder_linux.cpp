@@ -230,7 +230,7 @@ struct PresetFolder::Native
     dev_t device = 0;           // the folder's file system, for the batch's sync
     juce::String lockName;
     bool namesTaken = false;    // a target was found taken: the folder holds an earlier conversion
-    bool noReplaceUnsupported = false;
+    bool exchangeUnsupported = false;   // a file system without renameat2's flags
 };
 
 //==============================================================================
@@ -476,11 +476,6 @@ namespace
                                      ? juce::String (PresetFolder::folderInTheWay) : systemError (error));
     }
 
-    bool sameFile (const struct stat& a, const struct stat& b)
-    {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    }
-
     /** Moves from to the name to in the folder fd only while nothing is there (EEXIST
         else), whatever appears there meanwhile.
     */
@@ -498,8 +493,8 @@ juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::
     auto* to = target.toRawUTF8();
 
     // Into a new folder every name is free: one call, which replaces nothing that
-    // appeared there meanwhile (EEXIST then: looked at below). Once a name was taken, the
-    // folder holds an earlier conversion, and each target is looked at first.
+    // appeared there meanwhile (EEXIST then: exchanged below). Once a name was taken, the
+    // folder holds an earlier conversion, and each target is exchanged at once.
     if (! native->namesTaken)
     {
         if (betweenCalls != nullptr)
@@ -511,51 +506,43 @@ juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::
         if (errno != EEXIST && errno != EINVAL)
             return moveFailure (errno);
 
-        native->noReplaceUnsupported = errno == EINVAL;
+        native->exchangeUnsupported = errno == EINVAL;
         native->namesTaken = true;
     }
 
     for (int attempt = 0; attempt < maxFolderAttempts; ++attempt)
     {
-        struct stat seen;
-
-        if (::fstatat (fd, to, &seen, AT_SYMLINK_NOFOLLOW) != 0)
-        {
-            if (errno != ENOENT)
-                return failure (errno);
-
-            if (native->noReplaceUnsupported)
-                return ::renameat (fd, from, fd, to) == 0 ? juce::Result::ok() : moveFailure (errno);
-
-            // Free at the look: a file that appears before the move is looked at next.
-            if (moveToFreeName (fd, from, to) == 0)
-                return juce::Result::ok();
-
-            if (errno == EEXIST)
-                continue;
-
-            return moveFailure (errno);
-        }
-
-        if (S_ISDIR (seen.st_mode))
-            return juce::Result::fail (folderInTheWay);
-
-        if (! mayReplace (zorta::identityOf (seen)))
-            return juce::Result::fail (refusal);
-
         if (betweenCalls != nullptr)
             betweenCalls ("before move", folder);
 
         // Exchanged rather than replaced, so that what was at the target is still there to
-        // look at: a file that took the place of the one looked at is put back when it may
-        // not be replaced. (A file system without exchanges replaces it unseen.)
-        if (::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) != 0)
+        // look at, in one call: a file that may not be replaced is put back at once.
+        if (! native->exchangeUnsupported && ::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) != 0)
         {
+            // Gone since it was found: moved to as a free name, whatever appears meanwhile.
             if (errno == ENOENT)
-                continue;   // gone since the look: moved as to a free name
+            {
+                if (moveToFreeName (fd, from, to) == 0)
+                    return juce::Result::ok();
+
+                if (errno == EEXIST)
+                    continue;
+            }
 
             if (errno != EINVAL)
                 return moveFailure (errno);
+
+            native->exchangeUnsupported = true;
+        }
+
+        // A file system without exchanges: looked at, then replaced (what appears between
+        // the two is replaced unseen).
+        if (native->exchangeUnsupported)
+        {
+            struct stat seen;
+
+            if (::fstatat (fd, to, &seen, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISDIR (seen.st_mode) || ! mayReplace (zorta::identityOf (seen))))
+                return juce::Result::fail (S_ISDIR (seen.st_mode) ? juce::String (folderInTheWay) : refusal);
 
             return ::renameat (fd, from, fd, to) == 0 ? juce::Result::ok() : moveFailure (errno);
         }
@@ -563,7 +550,7 @@ juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::
         struct stat replaced;
         bool known = ::fstatat (fd, from, &replaced, AT_SYMLINK_NOFOLLOW) == 0;
 
-        if (known && (sameFile (replaced, seen) || (! S_ISDIR (replaced.st_mode) && mayReplace (zorta::identityOf (replaced)))))
+        if (known && ! S_ISDIR (replaced.st_mode) && mayReplace (zorta::identityOf (replaced)))
         {
             // The replaced text, now under the temporary's name; should it stay, the next
             // writer into the folder removes it as a leftover of this one.
@@ -571,8 +558,8 @@ juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::
             return juce::Result::ok();
         }
 
-        // Came between the look and the exchange, and may not be replaced (or is a folder,
-        // or could not be looked at): back to its name, and the preset fails.
+        // An input, a folder, or what could not be looked at: back to its name, and the
+        // preset fails.
         auto reason = known && S_ISDIR (replaced.st_mode) ? juce::String (folderInTheWay) : refusal;
 
         if (::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) == 0)
