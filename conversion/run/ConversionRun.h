@@ -1,8 +1,10 @@
 #pragma once
 
+#include "run/ConversionSteps.h"
 #include "run/ProtectedInputs.h"
 #include "run/RunInputs.h"
 #include "run/RunOutcomes.h"
+#include "run/StepConverter.h"
 #include "system/FailureHeading.h"
 #include "system/FileIdentity.h"
 
@@ -152,6 +154,7 @@ private:
     void addInput (RunInputs::Input, const FileIdentity& entryIdentity);
     bool isOutputFolder (const FileIdentity& folder);
     void convert (size_t index);
+    void finishStep();
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
 
@@ -163,6 +166,9 @@ private:
     std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
+    StepConverter stepConverter;            // the step in hand, converted on a thread of its own
+    ConversionSteps steps;                  // of the file being parsed
+    size_t stepsOf = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };
