@@ -22,8 +22,8 @@ mkdir -p "$copy"
 (cd "$top" && git ls-files -z --cached --others --exclude-standard) |
     (cd "$top" && tar --null -T - -cf -) | (cd "$copy" && tar -xf -)
 
-cmake -S "$copy" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$jobs" >/dev/null
+cmake -S "$copy" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$top/build-mutation/configure.log" 2>&1
+cmake --build "$build" -j"$jobs" >"$top/build-mutation/build.log" 2>&1
 
 # One block per case, fields "name:", "file:", "find:", "replace:", "promise:" and
 # "tests:" (a ctest regular expression); blocks end at a blank line.
@@ -90,6 +90,6 @@ for i in "${!names[@]}"; do
     esac
     printf '%-44s %-9s %s\n' "${names[$i]}" "$verdict" "${promises[$i]}"
 done
-cmake --build "$build" -j"$jobs" >/dev/null
+cmake --build "$build" -j"$jobs" >"$top/build-mutation/build.log" 2>&1
 echo "mutants: $killed killed, $survived survived, $stale stale"
 [ $survived -eq 0 ] && [ $stale -eq 0 ]
