@@ -435,6 +435,8 @@ juce::Result PresetFolder::writeTemporary (const juce::String& name, const void*
     if (::close (fd) != 0 && written.wasOk())
         written = failure (errno);
 
+    // Made new here, removed by name: a file put under this writer's own temporary name
+    // in between (only this writer makes it) would go instead.
     if (written.failed())
         if (auto removed = removeName (native->folderFd, raw); removed.failed())
             return juce::Result::fail (written.getErrorMessage() + "; " + removed.getErrorMessage());
