@@ -11,6 +11,7 @@
 #include "run/InputReader.h"
 #include "run/LibraryWalk.h"
 #include "run/ListedFolder.h"
+#include "run/StepConverter.h"
 #include "system/SystemNames.h"
 #include "rules/PresetConversion.h"
 #include "writing/PresetFolderWriter.h"
@@ -193,6 +194,8 @@ bool ConversionRun::convertAll()
         convert (i);
     }
 
+    finishStep();
+
     if (writer != nullptr)
         writer->finish();
 
@@ -218,49 +221,118 @@ void ConversionRun::convert (size_t index)
 
     if (loaded.preset == nullptr)
     {
+        // The files before are done with first: everything is told in the run's order.
+        finishStep();
         presetNames.finish (index);     // the folder's names go with its last input, read or not
         return fail (file.getFullPathName().toStdString(), loaded.result, loaded.heading);
     }
 
     auto& source = loaded.preset;
-
     auto numPrograms = source->getNumPrograms();
-    auto& pendingFile = outcomes.start (index, numPrograms);
+    bool started = false, lastStepEndsFile = false;
 
-    ConversionSteps steps;
+    auto startFile = [&]
+    {
+        outcomes.start (index, numPrograms);
+        steps = {};
+        stepsOf = index;
 
-    if (onProgramsConverted != nullptr)
-        onProgramsConverted (0, numPrograms);
+        if (onProgramsConverted != nullptr)
+            onProgramsConverted (0, numPrograms);
 
+        started = true;
+    };
+
+    // Each step is parsed here while the step before (of this file or the one before) is
+    // converted on the step converter's thread; what is told and written of each step
+    // comes in the run's order all the same.
     for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
         end = steps.end (*source, begin);
-        auto converted = convertPrograms (*source, begin, end);
-
-        if (onProgramsConverted != nullptr)
-            onProgramsConverted (end, numPrograms);
-        size_t bytes = 0;
+        auto step = std::make_unique<StepConverter::Step>();
+        step->index = index;
+        step->begin = begin;
+        step->end = end;
+        step->numPrograms = numPrograms;
+        step->outputFolder = outputFolder;
+        step->programs = parsePrograms (*source, begin, end);
 
         for (auto i = begin; i < end; ++i)
-            bytes += source->getProgramSize (i) + converted[i - begin].text.getSize();
+            step->sourceBytes += source->getProgramSize (i);
 
-        steps.converted (end - begin, bytes);
+        lastStepEndsFile = end == numPrograms;
 
-        for (auto& program : converted)
+        finishStep();
+
+        if (! started)
+            startFile();
+
+        stepConverter.start (std::move (step));
+    }
+
+    if (! started)
+    {
+        finishStep();
+        startFile();
+    }
+
+    // Unless its last step is in hand (which ends it), the file ends here: it held no
+    // program, or a stop came before its last step.
+    if (! lastStepEndsFile)
+    {
+        finishStep();
+        endFile (index);
+    }
+}
+
+void ConversionRun::finishStep()
+{
+    auto step = stepConverter.take();
+
+    if (step == nullptr)
+        return;
+
+    auto index = step->index;
+
+    if (onProgramsConverted != nullptr)
+        onProgramsConverted (step->end, step->numPrograms);
+
+    if (stepsOf == index)
+    {
+        auto bytes = step->sourceBytes;
+
+        for (auto& program : step->converted)
+            bytes += program.text.getSize();
+
+        steps.converted (step->end - step->begin, bytes);
+    }
+
+    auto& pendingFile = outcomes.pendingOf (index);
+
+    for (auto& program : step->converted)
+    {
+        if (program.result.failed())
         {
-            if (program.result.failed())
-            {
-                pendingFile.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
-            }
-            else
-            {
-                nameProgram (index, program);
-                ++pendingFile.outstanding;
-                write (index, outputFolder, program);
-            }
+            pendingFile.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
+        }
+        else
+        {
+            nameProgram (index, program);
+            ++pendingFile.outstanding;
+            write (index, step->outputFolder, program);
         }
     }
 
+    if (step->end == step->numPrograms)
+        endFile (index);
+
+    // The trees go here, on the thread that made them.
+    step.reset();
+}
+
+/** Every program of the input is converted or failed. */
+void ConversionRun::endFile (size_t index)
+{
     for (auto& shared : presetNames.finish (index))
         note (index, { FileNote::Kind::programsOfOneName, {}, shared.programName, {}, {}, {}, shared.count });
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "run/ConversionSteps.h"
 #include "run/PresetNames.h"
 #include "run/ProtectedInputs.h"
 #include "run/RunInputs.h"
 #include "run/RunOutcomes.h"
+#include "run/StepConverter.h"
 #include "system/FailureHeading.h"
 #include "system/FileIdentity.h"
 
@@ -183,6 +185,8 @@ private:
     void addInput (RunInputs::Input, const FileIdentity& entryIdentity);
     bool isOutputFolder (const FileIdentity& folder);
     void convert (size_t index);
+    void finishStep();
+    void endFile (size_t index);
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
     void nameProgram (size_t index, ConvertedProgram&);
@@ -198,6 +202,9 @@ private:
     std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
+    StepConverter stepConverter;            // the step in hand, converted on a thread of its own
+    ConversionSteps steps;                  // of the file being parsed
+    size_t stepsOf = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

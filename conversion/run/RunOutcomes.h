@@ -33,6 +33,9 @@ public:
     /** An input read, with its number of programs: its presets follow. */
     PendingFile& start (size_t index, size_t numPrograms);
 
+    /** The input started, until it is finished. */
+    PendingFile& pendingOf (size_t index)              { return *pending[index]; }
+
     /** The input's programs are all converted or failed: once none is outstanding, it
         is finished.
     */
