@@ -240,3 +240,21 @@ TEST (InputSafety, TheFileReadIsNeverReplacedWhereverItIsMoved)
     EXPECT_EQ (outcome.written, juce::StringArray());
     EXPECT_TRUE (outcome.failures.joinIntoString ("\n").contains ("an input is never replaced")) << outcome.failures.joinIntoString ("\n");
 }
+
+// A link in the library that names an input is the user's way to that file: a preset
+// never replaces it, though the link itself is no input of its own (its file comes first).
+TEST (InputSafety, ALinkToAnInputIsNeverReplaced)
+{
+    ScratchFolder scratch;
+    scratch.write ("lib/A.xml", bank (program ("Zed", "")));
+    auto link = scratch.file ("lib/Zed.xml");
+    ASSERT_TRUE (scratch.file ("lib/A.xml").createSymbolicLink (link, true));
+    auto lib = scratch.file ("lib");
+
+    ConversionRun run (into (lib, false));
+    auto outcome = convert (run, lib);
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (outcome.written, juce::StringArray());
+    EXPECT_TRUE (outcome.failures.joinIntoString ("\n").contains ("an input is never replaced")) << outcome.failures.joinIntoString ("\n");
+}

@@ -104,3 +104,25 @@ TEST (WriteSafety, LeftoversThatCannotBeRemovedAreReported)
     EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ ".zorta-convert-1f-aa-0.tmp", ".zorta-convert-2f-bb-0.tmp",
                                                        ".zorta-convert-2f-bb.lock", "Hall.xml" }));
 }
+
+// A temporary is always a new file: one planted at its name, a link or a file, is
+// neither written through nor written over.
+TEST (WriteSafety, ATemporaryIsNeverAnExistingFile)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    auto victim = scratch.write ("victim.txt", "precious");
+    ASSERT_TRUE (victim.createSymbolicLink (out.getChildFile ("link.tmp"), true));
+    auto planted = scratch.write ("out/file.tmp", "planted");
+
+    PresetFolder folder (out);
+    ASSERT_TRUE (folder.open().wasOk());
+
+    EXPECT_TRUE (folder.writeTemporary ("link.tmp", "new", 3).failed());
+    EXPECT_TRUE (folder.writeTemporary ("file.tmp", "new", 3).failed());
+
+    EXPECT_EQ (victim.loadFileAsString(), "precious");
+    EXPECT_TRUE (out.getChildFile ("link.tmp").isSymbolicLink());
+    EXPECT_EQ (planted.loadFileAsString(), "planted");
+}
