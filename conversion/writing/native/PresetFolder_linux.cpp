@@ -43,6 +43,16 @@ namespace
         return ::faccessat (fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
     }
 
+    /** An append-only folder (chattr +a) takes new names but gives none up: no
+        temporary could be moved to its preset's name, nor removed, nor the lock.
+    */
+    bool isAppendOnly (int fd)
+    {
+        struct statx info;
+        return ::statx (fd, "", AT_EMPTY_PATH, 0, &info) == 0
+                 && (info.stx_attributes & info.stx_attributes_mask & STATX_ATTR_APPEND) != 0;
+    }
+
     /** How a folder is opened: made where it is missing, or only asked about. */
     struct Opening
     {
@@ -244,6 +254,13 @@ juce::Result PresetFolder::open()
     Opening opening { true, {} };
     auto opened = openFolder (folder, fd, opening);
 
+    // Refused before anything is made in it, so that nothing stays there.
+    if (opened.wasOk() && isAppendOnly (fd))
+    {
+        ::close (fd);
+        return failure (EPERM);
+    }
+
     if (opened.wasOk())
         native->folderFd = fd;
 
@@ -263,6 +280,10 @@ juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMis
 
     // The lock is the first file made in it.
     auto error = whyNotWritable (fd);
+
+    if (error == 0 && isAppendOnly (fd))
+        error = EPERM;
+
     ::close (fd);
     return error == 0 ? juce::Result::ok() : failure (error);
 }
