@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zorta;
@@ -125,4 +126,87 @@ TEST (WriteSafety, ATemporaryIsNeverAnExistingFile)
     EXPECT_EQ (victim.loadFileAsString(), "precious");
     EXPECT_TRUE (out.getChildFile ("link.tmp").isSymbolicLink());
     EXPECT_EQ (planted.loadFileAsString(), "planted");
+}
+
+// Two converters make the same new output folder: one finds it missing, the other makes
+// it before the first looks again. The first opens it, and never reports it missing.
+TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    {
+        if (juce::String (moment) == "folder missing" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+}
+
+namespace
+{
+    /** An input moved to a preset's target at the nth move of the writer, as an editor
+        saving it there, or a user moving it there, would do at the worst moment.
+    */
+    struct InputAtTheMove
+    {
+        static inline juce::File input, target;
+        static inline int atMove = 0, moves = 0;
+
+        static void act (const char* moment, const juce::File&)
+        {
+            if (juce::String (moment) == "before move" && ++moves == atMove)
+                ASSERT_EQ (::rename (input.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()), 0);
+        }
+    };
+}
+
+// An input that takes a preset's target between the writer's last look and its move is
+// never replaced: a free name is moved to only while it is free, and a file replaced
+// after the look is put back when it is not the one looked at.
+TEST (WriteSafety, AnInputThatTakesTheTargetAtTheMoveIsNeverReplaced)
+{
+    struct Case { const char* name; bool earlierPreset; int atMove; };
+
+    for (auto c : { Case { "the name was free", false, 1 }, Case { "an earlier preset was there", true, 2 } })
+    {
+        SCOPED_TRACE (c.name);
+        ScratchFolder scratch;
+        auto out = scratch.file ("out");
+        out.createDirectory();
+        InputAtTheMove::input = scratch.write ("out/input.txt", "an input");
+        InputAtTheMove::target = out.getChildFile ("Hall.xml");
+        InputAtTheMove::atMove = c.atMove;
+        InputAtTheMove::moves = 0;
+
+        if (c.earlierPreset)
+            scratch.write ("out/Hall.xml", "an earlier preset");
+
+        const auto inputIdentity = FileIdentity::of (InputAtTheMove::input);
+        std::vector<PresetFolderWriter::Outcome> outcomes;
+
+        {
+            PresetFolderWriter writer;
+            writer.isProtected = [inputIdentity] (const FileIdentity&, const juce::String&, const FileIdentity& entry) { return entry == inputIdentity; };
+            writer.onOutcome = [&] (const PresetFolderWriter::Outcome& o) { outcomes.push_back (o); };
+            PresetFolder::betweenCalls = InputAtTheMove::act;
+            juce::MemoryBlock text ("new preset", 10);
+            writer.add (out, "Hall.xml", std::move (text), 0);
+            writer.finish();
+            PresetFolder::betweenCalls = nullptr;
+        }
+
+        ASSERT_EQ (outcomes.size(), 1u);
+        EXPECT_EQ (outcomes[0].result.getErrorMessage(), PresetFolderWriter::protectedReason);
+        EXPECT_EQ (InputAtTheMove::target.loadFileAsString(), "an input");
+        EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Hall.xml" }));
+    }
 }
