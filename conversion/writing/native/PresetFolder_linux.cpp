@@ -98,8 +98,14 @@ namespace
 
             // A link that leads nowhere, not a missing entry: the system's reason stands.
             // (Should it be removed or its target made meanwhile, the message is only late.)
+            // Anything else there now was made since the look before: opened again.
             if (::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-                break;
+            {
+                if (S_ISLNK (info.st_mode))
+                    break;
+
+                continue;
+            }
 
             if (! opening.create)
             {
