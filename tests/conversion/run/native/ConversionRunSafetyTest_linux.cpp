@@ -103,9 +103,9 @@ TEST (WalkSafety, ASubfolderSwappedForALinkMidWalkIsNotEntered)
     EXPECT_GE (asked, 2);
     EXPECT_FALSE (outcome.written.contains ("Outside.xml")) << outcome.written.joinIntoString (", ");
     EXPECT_FALSE (scratch.file ("out/sub/Outside.xml").exists());
+    // Told for the subfolder (that it cannot be read, or that it changed), whatever the words.
     ASSERT_EQ (outcome.failures.size(), 1) << outcome.failures.joinIntoString ("\n");
-    EXPECT_TRUE (outcome.failures[0].startsWith (lib.getChildFile ("sub").getFullPathName() + ": cannot read the folder"))
-        << outcome.failures[0];
+    EXPECT_TRUE (outcome.failures[0].startsWith (lib.getChildFile ("sub").getFullPathName() + ": ")) << outcome.failures[0];
 }
 
 // A walk deeper than the folders it holds open takes each one back from its child on the
