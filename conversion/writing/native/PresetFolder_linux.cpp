@@ -96,6 +96,9 @@ namespace
             if (::fstatat (parentFd, name.c_str(), &info, 0) == 0)
                 continue;
 
+            if (PresetFolder::betweenCalls != nullptr)
+                PresetFolder::betweenCalls ("nothing followed", juce::File (text (path)));
+
             // A link that leads nowhere, not a missing entry: the system's reason stands.
             // (Should it be removed or its target made meanwhile, the message is only late.)
             // Anything else there now was made since the look before: opened again.

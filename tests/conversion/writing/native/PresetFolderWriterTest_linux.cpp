@@ -151,6 +151,29 @@ TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
     EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
 }
 
+// The same folder made a moment later: after the look that follows links found nothing,
+// before the look at the entry itself, which then finds a folder, not a dangling link.
+TEST (WriteSafety, AFolderMadeBetweenTheTwoLooksIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    {
+        if (juce::String (moment) == "nothing followed" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+}
+
 namespace
 {
     /** An input moved to a preset's target at the nth move of the writer, as an editor
