@@ -160,6 +160,7 @@ bool ConversionRun::convertAll()
 
     protectedInputs.indexNames (inputs);
     outcomes.prepare (inputs.size());
+    presetNames.prepare (inputs);
 
     for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
     {
@@ -193,7 +194,10 @@ void ConversionRun::convert (size_t index)
         protectedInputs.protect (loaded.identity);
 
     if (loaded.preset == nullptr)
+    {
+        presetNames.finish (index);     // the folder's names go with its last input, read or not
         return fail (file.getFullPathName().toStdString(), loaded.result, loaded.heading);
+    }
 
     auto& source = loaded.preset;
 
@@ -227,13 +231,46 @@ void ConversionRun::convert (size_t index)
             }
             else
             {
+                nameProgram (index, program);
                 ++pendingFile.outstanding;
                 write (index, outputFolder, program);
             }
         }
     }
 
+    for (auto& shared : presetNames.finish (index))
+        note (index, { FileNote::Kind::programsOfOneName, {}, shared.programName, {}, {}, {}, shared.count });
+
     outcomes.allAdded (index);
+}
+
+/** Gives the program the name its preset goes under: its own, unless the run gave that
+    name in the folder to a preset of another file.
+*/
+void ConversionRun::nameProgram (size_t index, ConvertedProgram& program)
+{
+    std::optional<PresetNames::Renamed> renamed;
+    program.fileName = presetNames.nameFor (index, program.programName, program.fileName, renamed);
+
+    if (renamed.has_value())
+        note (index, { FileNote::Kind::writtenUnderAnotherName, {}, program.programName, renamed->fileName, renamed->heldName,
+                       inputs.inputFile (renamed->holder).getFullPathName().toStdString() });
+}
+
+void ConversionRun::note (size_t index, FileNote fileNote)
+{
+    fileNote.path = inputs.inputFile (index).getFullPathName().toStdString();
+
+    if (onFileNoted != nullptr)
+        onFileNoted (fileNote);
+}
+
+juce::String ConversionRun::FileNote::describe (const juce::String& holderName) const
+{
+    if (kind == Kind::programsOfOneName)
+        return juce::String (count) + " programs named \"" + programName + "\": the " + (count == 2 ? "later" : "last") + " one is kept";
+
+    return "\"" + programName + "\" written as \"" + fileName + "\": \"" + heldName + "\" holds the preset from " + holderName;
 }
 
 /** Hands a converted program to the writer, or, in a dry run, to what tells what the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/PresetNames.h"
 #include "run/ProtectedInputs.h"
 #include "run/RunInputs.h"
 #include "run/RunOutcomes.h"
@@ -39,6 +40,9 @@ struct ConvertedProgram;
     and no preset ever replaces an input of the run, read or still to be read, the file
     that was actually read, or whatever lies at an input's name when the preset would be
     moved; such a preset is reported as not written, with the reason.
+
+    Within one output folder, no preset replaces another file's preset of the run: it is
+    written under the next free name (PresetNames), and the run says so.
 
     The presets of all files share one writer, so one lock, one leftovers scan and one
     sync per batch serve the whole run.
@@ -90,6 +94,32 @@ public:
         were read), and for every path that names no input; only failures are reported.
     */
     std::function<void (const FileResult&)> onFileFailed;
+
+    /** Called, without failing the run, for each preset written under another name than
+        its program's because the run gave that name to a preset of another file in the
+        same folder, and once a file is converted for each name that several of its
+        programs had.
+    */
+    struct FileNote
+    {
+        enum class Kind { writtenUnderAnotherName, programsOfOneName };
+
+        Kind kind;
+        std::string path;           // the input's, as the system names it: raw bytes
+        juce::String programName;
+        juce::String fileName;      // written under
+        juce::String heldName;      // writtenUnderAnotherName: the name taken, and by which input
+        std::string holderPath;
+        int count = 0;              // programsOfOneName: how many had the name
+
+        /** The note in one line, after the input's name: "\"Hall\" written as \"Hall (2).xml\":
+            \"Hall.xml\" holds the preset from HOLDER", or "2 programs named \"Hall\": the
+            later one is kept".
+        */
+        juce::String describe (const juce::String& holderName) const;
+    };
+
+    std::function<void (const FileNote&)> onFileNoted;
 
     /** Asked before each folder of a walk and each step of programs: once it returns
         true, the walk ends, no more programs are converted, and convertAll returns after
@@ -154,11 +184,14 @@ private:
     void convert (size_t index);
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
+    void nameProgram (size_t index, ConvertedProgram&);
+    void note (size_t index, FileNote);
 
     const Options options;
     RunInputs inputs;                       // the folders and files chosen (RunInputs)
     ProtectedInputs protectedInputs;        // what no preset may replace (ProtectedInputs)
     RunOutcomes outcomes { inputs };        // what became of each input (RunOutcomes)
+    PresetNames presetNames;                // no preset lost to another file's name (PresetNames)
     std::unique_ptr<PresetFolderWriter> writer;
     std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists
