@@ -187,31 +187,40 @@ TEST (WalkSafety, PresetsWrittenDuringARecursiveRunAreNeverInputs)
 }
 
 //==============================================================================
-// An input still to be read, saved anew by an editor (another file now at its name),
-// keeps its name: no preset is moved there, also when the run stops before reading it.
-TEST (InputSafety, AnInputSavedAnewBeforeItIsReadIsNeverReplaced)
+// An input still to be read keeps its name, also when the run stops before reading it:
+// no preset is moved there when an editor saved it anew (another file is there now), nor
+// when it was removed (a preset there would be read as the input it is listed as).
+TEST (InputSafety, AnInputChangedBeforeItIsReadKeepsItsName)
 {
-    ScratchFolder scratch;
-    scratch.write ("lib/A.xml", bank (program ("Zed", "")));
-    auto zed = scratch.write ("lib/Zed.xml", bank (program ("Other", "")));
-    auto lib = scratch.file ("lib");
+    struct Case { const char* name; bool removed; };
 
-    ConversionRun run (into (lib, false));
-    bool firstConverted = false;
-    run.onFileStarted = [&] (size_t numRead, size_t, const juce::File&)
+    for (auto c : { Case { "saved anew", false }, Case { "removed", true } })
     {
-        if (numRead == 0)
-            saveAnew (zed, "saved anew");
-    };
-    run.onProgramsConverted = [&] (size_t done, size_t total) { firstConverted = firstConverted || (total > 0 && done == total); };
-    run.shouldStop = [&] { return firstConverted; };
+        SCOPED_TRACE (c.name);
+        ScratchFolder scratch;
+        scratch.write ("lib/A.xml", bank (program ("Zed", "")));
+        auto zed = scratch.write ("lib/Zed.xml", bank (program ("Other", "")));
+        auto lib = scratch.file ("lib");
 
-    auto outcome = convert (run, lib);
+        ConversionRun run (into (lib, false));
+        bool firstConverted = false;
+        run.onFileStarted = [&] (size_t numRead, size_t, const juce::File&)
+        {
+            if (numRead == 0 && c.removed)
+                EXPECT_TRUE (zed.deleteFile());
+            else if (numRead == 0)
+                saveAnew (zed, "saved anew");
+        };
+        run.onProgramsConverted = [&] (size_t done, size_t total) { firstConverted = firstConverted || (total > 0 && done == total); };
+        run.shouldStop = [&] { return firstConverted; };
 
-    EXPECT_TRUE (run.wasStopped());
-    EXPECT_EQ (zed.loadFileAsString(), "saved anew");
-    EXPECT_EQ (outcome.written, juce::StringArray());
-    EXPECT_TRUE (outcome.failures.joinIntoString ("\n").contains ("an input is never replaced")) << outcome.failures.joinIntoString ("\n");
+        auto outcome = convert (run, lib);
+
+        EXPECT_TRUE (run.wasStopped());
+        EXPECT_EQ (zed.existsAsFile() ? zed.loadFileAsString() : juce::String ("<none>"), c.removed ? "<none>" : "saved anew");
+        EXPECT_EQ (outcome.written, juce::StringArray());
+        EXPECT_TRUE (outcome.failures.joinIntoString ("\n").contains ("an input is never replaced")) << outcome.failures.joinIntoString ("\n");
+    }
 }
 
 // The file a run read is never replaced, whatever name it has once read: here saved

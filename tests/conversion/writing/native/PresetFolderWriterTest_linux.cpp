@@ -151,6 +151,31 @@ TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
     EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
 }
 
+// A link to a folder still to be made, made by another writer meanwhile: the link is
+// followed, as the system follows it, to the folder now there.
+TEST (WriteSafety, ALinksFolderMadeMeanwhileIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File target;
+    target = scratch.file ("elsewhere");
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    ASSERT_TRUE (target.createSymbolicLink (out.getChildFile ("Halls"), true));
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File&)
+    {
+        if (juce::String (moment) == "folder missing" && ! target.exists())
+            ASSERT_EQ (::mkdir (target.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, out.getChildFile ("Halls"));
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (target.getChildFile ("Hall.xml").existsAsFile());
+}
+
 // The same folder made a moment later: after the look that follows links found nothing,
 // before the look at the entry itself, which then finds a folder, not a dangling link.
 TEST (WriteSafety, AFolderMadeBetweenTheTwoLooksIsOpened)
