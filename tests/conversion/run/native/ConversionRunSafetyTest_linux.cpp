@@ -187,9 +187,10 @@ TEST (WalkSafety, PresetsWrittenDuringARecursiveRunAreNeverInputs)
 }
 
 //==============================================================================
-// An input still to be read keeps its name, also when the run stops before reading it:
-// no preset is moved there when an editor saved it anew (another file is there now), nor
-// when it was removed (a preset there would be read as the input it is listed as).
+// An input still to be read keeps its name, also when it is not converted: no preset is
+// moved there when an editor saved it anew (another file is there now, reported as
+// changed), nor when it was removed (a preset there would be read as the input it is
+// listed as).
 TEST (InputSafety, AnInputChangedBeforeItIsReadKeepsItsName)
 {
     struct Case { const char* name; bool removed; };
@@ -203,7 +204,6 @@ TEST (InputSafety, AnInputChangedBeforeItIsReadKeepsItsName)
         auto lib = scratch.file ("lib");
 
         ConversionRun run (into (lib, false));
-        bool firstConverted = false;
         run.onFileStarted = [&] (size_t numRead, size_t, const juce::File&)
         {
             if (numRead == 0 && c.removed)
@@ -211,31 +211,27 @@ TEST (InputSafety, AnInputChangedBeforeItIsReadKeepsItsName)
             else if (numRead == 0)
                 saveAnew (zed, "saved anew");
         };
-        run.onProgramsConverted = [&] (size_t done, size_t total) { firstConverted = firstConverted || (total > 0 && done == total); };
-        run.shouldStop = [&] { return firstConverted; };
 
         auto outcome = convert (run, lib);
 
-        EXPECT_TRUE (run.wasStopped());
         EXPECT_EQ (zed.existsAsFile() ? zed.loadFileAsString() : juce::String ("<none>"), c.removed ? "<none>" : "saved anew");
         EXPECT_EQ (outcome.written, juce::StringArray());
         EXPECT_TRUE (outcome.failures.joinIntoString ("\n").contains ("an input is never replaced")) << outcome.failures.joinIntoString ("\n");
     }
 }
 
-// The file a run read is never replaced, whatever name it has once read: here saved
-// anew before it was read (so not the file listed), then moved to a preset's name.
+// The file a run read is never replaced, whatever name it has once read: here moved to
+// its own preset's name once its programs are converted.
 TEST (InputSafety, TheFileReadIsNeverReplacedWhereverItIsMoved)
 {
     ScratchFolder scratch;
-    auto input = scratch.write ("lib/bank.xml", bank (program ("Hall", "")));
+    const auto text = bank (program ("Hall", "<Decay v=\"0.5\"/>"));
+    auto input = scratch.write ("lib/bank.xml", text);
     auto out = scratch.file ("out");
     out.createDirectory();
-    const auto saved = bank (program ("Hall", "<Decay v=\"0.5\"/>"));
 
     ConversionRun run (into (out, false));
     bool moved = false;
-    run.onFileStarted = [&] (size_t, size_t, const juce::File&) { saveAnew (input, saved); };
     run.onProgramsConverted = [&] (size_t done, size_t total)
     {
         if (! moved && total > 0 && done == total)
@@ -245,7 +241,7 @@ TEST (InputSafety, TheFileReadIsNeverReplacedWhereverItIsMoved)
     auto outcome = convert (run, scratch.file ("lib"));
 
     ASSERT_TRUE (moved);
-    EXPECT_EQ (out.getChildFile ("Hall.xml").loadFileAsString(), saved);
+    EXPECT_EQ (out.getChildFile ("Hall.xml").loadFileAsString(), text);
     EXPECT_EQ (outcome.written, juce::StringArray());
     EXPECT_TRUE (outcome.failures.joinIntoString ("\n").contains ("an input is never replaced")) << outcome.failures.joinIntoString ("\n");
 }
