@@ -47,6 +47,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
         return juce::Result::fail ("Your Documents folder could not be found: there is no home folder ($HOME is not set and the account names none)");
 
     // A home folder is the user's to make: one that is not there means nowhere to write.
+    // Removed after this look, the writer's own make of the output folder says why.
     if (! juce::File (home).isDirectory())
         return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" does not exist");
 
@@ -63,6 +64,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
 
         auto path = trimmed.fromFirstOccurrenceOf ("=", false, false).trim().unquoted().replace ("$HOME", home);
 
+        // Removed after this look: the writer makes the folders, or says why it cannot.
         if (isFullPath (path) && juce::File (path).isDirectory())
         {
             documents = juce::File (path);
