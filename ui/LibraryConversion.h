@@ -67,6 +67,14 @@ public:
     */
     juce::String describeStopped() const;
 
+    /** Once done: the inputs whose presets were written (or that held none), each file
+        counted once however many dropped paths named it.
+    */
+    size_t getNumFilesConverted() const noexcept    { return filesConverted; }
+
+    /** The presets written so far. */
+    size_t getNumPresetsWritten() const noexcept    { return presetsWritten; }
+
     /** Once done: each failure, in the order the run found them. */
     const std::vector<FileFailure>& getFailures() const noexcept    { return failures; }
 

@@ -31,4 +31,9 @@ namespace NativePanel
         display), the progress would never be drawn, nor taken away.
     */
     void paintPendingNow (juce::Component& component);
+
+    /** Opens folder in the desktop's file manager, without waiting for it: xdg-open on
+        Linux, given the path as one argument (no shell reads it), the Explorer on Windows.
+    */
+    void openFolder (const juce::File& folder);
 }

@@ -30,6 +30,13 @@ namespace
 
             setEnvironment ("HOME", scratch.folder.getFullPathName().toRawUTF8());
             converter.requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
+            converter.requestSummaryBox = [this] (const juce::String& t, const juce::String& m, const juce::String&) { boxes.add (t + " | " + m); };
+        }
+
+        /** text with OUT standing for the output folder and DIR for the scratch folder. */
+        juce::String expand (const juce::String& text) const
+        {
+            return text.replace ("OUT", outputFolder().getFullPathName()).replace ("DIR", scratch.folder.getFullPathName());
         }
 
         ~Workflow()     { setEnvironment ("HOME", previousHome.toRawUTF8()); }
@@ -118,7 +125,7 @@ TEST (ConverterLayout, BoxesScaleWithTheWidth)
 TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 {
     Converter converter;
-    ASSERT_EQ (converter.getNumChildComponents(), 6);
+    ASSERT_EQ (converter.getNumChildComponents(), 7);
 
     const struct { Child child; const char* text; float height; bool italic; } labels[] = {
         { title,   "Convert your Velmont Reverb presets to Velmont Reverb II format", 22.0f, false },
@@ -198,6 +205,8 @@ TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
         EXPECT_EQ (converter.isInterestedInFileDrag (c.paths), c.interested) << c.paths.joinIntoString (", ");
 }
 
+// A single file keeps its boxes; several files are summed up in one box, as a folder is:
+// what was written where, then each file not converted with its reason.
 TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
 {
     struct Case
@@ -207,19 +216,34 @@ TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
         juce::StringArray expectedBoxes, expectedPresets;
     };
 
+    const juce::String invalid ("Invalid file: This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file");
+
     const Case cases[] = {
         { "one good file",
           [] (Workflow& w) { return juce::StringArray (w.good ("a.xml", "A")); },
           { accepted }, { "A.xml" } },
-        { "three good files give one acceptance box",
+        { "one rejected file",
+          [] (Workflow& w) { return juce::StringArray (w.bad ("bad.xml")); },
+          { wrongCreator }, {} },
+        { "three good files are summed up",
           [] (Workflow& w) { return list ({ w.good ("a.xml", "A"), w.good ("b.XML", "B"), w.good ("c.xml", "C") }); },
-          { accepted }, { "A.xml", "B.xml", "C.xml" } },
+          { "Files converted | 3 presets written from 3 files into the folder \"OUT\"." }, { "A.xml", "B.xml", "C.xml" } },
         { "a rejected file, then a good one",
           [] (Workflow& w) { return list ({ w.bad ("bad.xml"), w.good ("a.xml", "A") }); },
-          { wrongCreator, accepted }, { "A.xml" } },
-        { "only rejected files",
+          { "Files converted | 1 preset written from 1 file into the folder \"OUT\".\n\n1 file not converted:\nDIR/bad.xml: " + invalid },
+          { "A.xml" } },
+        { "only rejected files name no output folder",
           [] (Workflow& w) { return list ({ w.bad ("bad1.xml"), w.bad ("bad2.xml") }); },
-          { wrongCreator, wrongCreator }, {} },
+          { "Nothing converted | No presets were written.\n\n2 files not converted:\nDIR/bad1.xml: " + invalid + "\nDIR/bad2.xml: " + invalid },
+          {} },
+        { "a rejected file and a link to it: read once, nothing accepted",
+          [] (Workflow& w)
+          {
+              auto notes = w.bad ("notes.xml");
+              EXPECT_TRUE (juce::File (notes).createSymbolicLink (w.scratch.file ("link.xml"), false));
+              return list ({ notes, w.scratch.file ("link.xml").getFullPathName() });
+          },
+          { "Nothing converted | No presets were written.\n\n1 file not converted:\nDIR/notes.xml: " + invalid }, {} },
         { "folders, missing files, other extensions and empty paths are skipped silently",
           [] (Workflow& w)
           {
@@ -236,9 +260,28 @@ TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
         Workflow w;
         w.converter.filesDropped (c.drop (w), 10, 10);
         ASSERT_TRUE (runToTheEnd (w.converter));
-        EXPECT_EQ (w.boxes, c.expectedBoxes);
+
+        juce::StringArray expected;
+
+        for (auto& box : c.expectedBoxes)
+            expected.add (w.expand (box));
+
+        EXPECT_EQ (w.boxes, expected);
         EXPECT_EQ (w.presets(), c.expectedPresets);
     }
+}
+
+// A single file is accepted only once its presets are written: by what was read, however
+// it was named.
+TEST (ConverterWorkflow, ALinkToARejectedFileIsNotAccepted)
+{
+    Workflow w;
+    auto notes = juce::File (w.bad ("notes.xml"));
+    ASSERT_TRUE (notes.createSymbolicLink (w.scratch.file ("link.xml"), false));
+
+    w.converter.convertChosenFile (w.scratch.file ("link.xml"));
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_EQ (w.boxes, juce::StringArray (wrongCreator));
 }
 
 TEST (ConverterWorkflow, ChosenFilesAreConvertedWithoutAnExtensionCheck)
@@ -305,7 +348,7 @@ TEST (ConverterWorkflow, TheFileBeingConvertedIsNeverReplacedByItsOwnPreset)
 }
 
 // A drop is one run: no preset replaces another file of the drop, even one read already,
-// and the boxes keep the order of the drop.
+// and the summary keeps the order of the drop.
 TEST (ConverterWorkflow, NoPresetReplacesAnotherFileOfTheDrop)
 {
     Workflow w;
@@ -318,11 +361,14 @@ TEST (ConverterWorkflow, NoPresetReplacesAnotherFileOfTheDrop)
     w.converter.filesDropped (list ({ w.bad ("a.xml"), library.getFullPathName(), names.getFullPathName() }), 0, 0);
     ASSERT_TRUE (runToTheEnd (w.converter));
 
-    ASSERT_EQ (w.boxes.size(), 3);
-    EXPECT_EQ (w.boxes[0], wrongCreator);
-    EXPECT_TRUE (w.boxes[1].startsWith ("Presets not written | 1 of 2 presets")) << w.boxes[1];
-    EXPECT_TRUE (w.boxes[1].contains ("\"Library.xml\" (a file this run converts has that name")) << w.boxes[1];
-    EXPECT_EQ (w.boxes[2], accepted);
+    ASSERT_EQ (w.boxes.size(), 1);
+    auto lines = juce::StringArray::fromLines (w.boxes[0]);
+    ASSERT_GE (lines.size(), 7) << w.boxes[0];
+    EXPECT_EQ (lines[0], w.expand ("Files converted | 2 presets written from 2 files into the folder \"OUT\"."));
+    EXPECT_EQ (lines[3], w.expand ("DIR/a.xml: ") + wrongCreator.replace (" | ", ": "));
+    EXPECT_EQ (lines[5], "Presets not written:");
+    EXPECT_TRUE (lines[6].startsWith (names.getFullPathName() + ": 1 of 2 presets")) << lines[6];
+    EXPECT_TRUE (lines[6].contains ("\"Library.xml\" (a file this run converts has that name")) << lines[6];
     EXPECT_EQ (library.loadFileAsString(), before);
     EXPECT_EQ (w.presets(), juce::StringArray ({ "Hall.xml", "Library.xml", "Room.xml" }));
 }
@@ -339,9 +385,9 @@ TEST (ConverterWorkflow, BusyWhileConverting)
     };
 
     const Case cases[] = {
-        { "a drop of two files, one rejected",
-          [] (Workflow& w) { w.converter.filesDropped (list ({ w.bad ("bad.xml"), w.good ("a.xml", "A") }), 0, 0); },
-          { "busy, presets: ", wrongCreator, "idle, presets: A.xml", accepted } },
+        { "a drop of one rejected file",
+          [] (Workflow& w) { w.converter.filesDropped (list ({ w.bad ("bad.xml") }), 0, 0); },
+          { "busy, presets: ", wrongCreator, "idle, presets: " } },
         { "a chosen file",
           [] (Workflow& w) { w.converter.convertChosenFile (juce::File (w.good ("a.xml", "A"))); },
           { "busy, presets: ", "idle, presets: A.xml", accepted } },
