@@ -128,7 +128,7 @@ public:
     juce::Rectangle<int> getProgressArea() const;
 
     /** The line that says where the last run's presets went. */
-    const OutputFolderLine& getOutputFolderLine() const noexcept    { return outputLine; }
+    OutputFolderLine& getOutputFolderLine() noexcept    { return outputLine; }
 
     /** The progress's second line as drawn in width: the file being read, shortened in
         its middle, and its presets done, never shortened.

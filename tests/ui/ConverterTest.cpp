@@ -1,4 +1,6 @@
 #include "Converter.h"
+#include "FittedText.h"
+#include "HomeAtStart.h"
 #include "InfoBox.h"
 #include "RunToTheEnd.h"
 #include "TestSupport.h"
@@ -432,4 +434,95 @@ TEST (InfoBoxPlacement, EachBoxStandsApartFromThePreviousOne)
 
     for (auto& c : cases)
         EXPECT_EQ (InfoBox::placeAfter (c.previous, box, area), c.expected) << c.what;
+}
+
+//==============================================================================
+// After each run, a line below the texts says how many presets went into which folder,
+// and a click or Return opens that folder; until the first run it says nothing, and when
+// nothing was written it names no folder and opens nothing.
+TEST (OutputFolderLine, SaysWhereThePresetsWentAndOpensThatFolder)
+{
+    Workflow w;
+    w.converter.setBounds (0, 0, 510, 340);
+    juce::Array<juce::File> opened;
+    w.converter.openFolder = [&opened] (const juce::File& f) { opened.add (f); };
+    auto& line = w.converter.getOutputFolderLine();
+    EXPECT_FALSE (line.isVisible());
+
+    w.converter.convertChosenFile (juce::File (w.good ("a.xml", "A")));
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_TRUE (line.isVisible());
+    EXPECT_EQ (line.getText(), w.expand ("1 preset written into the folder \"OUT\""));
+
+    // Below the texts, without moving them: between the folder button and the version.
+    auto* versionLabel = w.converter.getChildComponent (version);
+    auto* folderButton = w.converter.getChildComponent (5);
+    EXPECT_GE (line.getY(), folderButton->getBottom());
+    EXPECT_LE (line.getBottom(), versionLabel->getY());
+
+    line.onClick();
+    EXPECT_TRUE (static_cast<juce::Component&> (line).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_EQ (opened[0], w.outputFolder());
+
+    w.converter.filesDropped (list ({ w.bad ("b1.xml"), w.bad ("b2.xml") }), 0, 0);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_EQ (line.getText(), "No presets were written.");
+    EXPECT_EQ (line.getFolder(), juce::File());
+    line.onClick();
+    EXPECT_EQ (opened.size(), 1);
+}
+
+// A path that does not fit is shortened in its middle; the counts around it stay whole.
+TEST (OutputFolderLine, LongPathsAreShortenedInTheMiddleKeepingTheCounts)
+{
+    const juce::String path ("/home/ada/" + juce::String::repeatedString ("Long Folder/", 30) + "Converted");
+    const juce::Font font (15.0f);
+
+    for (auto width : { 340.0f, 500.0f, 900.0f })
+    {
+        SCOPED_TRACE (width);
+        auto text = zorta::OutputFolderLine::shortenInTheMiddle ("12 presets written into the folder \"" + path + "\"", font, width);
+        EXPECT_LE (font.getStringWidthFloat (text), width);
+        EXPECT_TRUE (text.startsWith ("12 presets written into the folder \"/home")) << text;
+        EXPECT_TRUE (text.endsWith ("onverted\"")) << text;
+        EXPECT_TRUE (text.contains (juce::CharPointer_UTF8 ("\xe2\x80\xa6"))) << text;
+
+        auto line = zorta::fitInTheMiddle ({}, path + "/Bank 001.xml", " (52000 of 100000 presets)", font, width);
+        EXPECT_LE (font.getStringWidthFloat (line), width);
+        EXPECT_TRUE (line.startsWith ("/home") && line.endsWith ("xml (52000 of 100000 presets)")) << line;
+    }
+
+    EXPECT_EQ (zorta::OutputFolderLine::shortenInTheMiddle ("1 preset written into the folder \"/a\"", font, 900.0f),
+               "1 preset written into the folder \"/a\"");
+}
+
+//==============================================================================
+// The home folder is judged as it was at start: one made since (by the desktop's open
+// dialog) stays refused, and nothing is written into it.
+TEST (ConverterWorkflow, AHomeFolderMissingAtStartStaysRefused)
+{
+    Workflow w;
+    auto source = juce::File (w.good ("a.xml", "A"));
+    auto home = w.scratch.file ("home");
+    setEnvironment ("HOME", home.getFullPathName().toRawUTF8());
+    HomeAtStart::remember();
+
+    ASSERT_TRUE (home.createDirectory());
+    w.converter.convertChosenFile (source);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    w.converter.filesDropped ({ source.getFullPathName() }, 0, 0);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+
+    const juce::String refused ("Presets not written | Your Documents folder could not be found: the home folder \""
+                                + home.getFullPathName() + "\" does not exist");
+    EXPECT_EQ (w.boxes, list ({ refused, refused }));
+    EXPECT_EQ (home.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no).size(), 0);
+
+    // Judged anew once the program starts with the home folder there.
+    HomeAtStart::remember();
+    w.converter.convertChosenFile (source);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_EQ (w.boxes.size(), 3);
+    EXPECT_EQ (w.boxes[2], accepted);
 }
