@@ -35,6 +35,8 @@ public:
             return;
         }
 
+        NativeWindow::followDesktopScale();
+
         // SIGTERM, SIGHUP and SIGINT stop a conversion as they stop the command line's.
         zorta::StopRequest::install();
         startTimer (50);

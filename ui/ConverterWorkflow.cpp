@@ -14,9 +14,10 @@ namespace zorta
 //==============================================================================
 bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    // Closing: nothing new is taken where the system lets a drag be refused (where it
-    // does not, convertAndReport reports what came with the drops that waited).
-    if (stopping)
+    // Closing: nothing new is taken where the system lets a drag be refused. Where it
+    // does not (X11 shows every drag as taken), the drop is taken, and reported with the
+    // drops that waited.
+    if (stopping && ! NativePanel::takesEveryFileDrag())
         return false;
 
     // filesDropped keeps the .xml files and folders among what it is given.

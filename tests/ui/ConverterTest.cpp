@@ -180,10 +180,9 @@ TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 }
 
 //==============================================================================
-// A drag is taken when any path ends in .xml or names a folder; on Linux every file drag
-// is taken (a refused one would make the framework refuse the next good one over the
-// same spot), and filesDropped keeps the .xml files and folders.
-TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
+// A drag is taken when any path ends in .xml or names a folder; what becomes of other
+// drags differs by system (the native test files).
+TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTaken)
 {
     ScratchFolder scratch;
     scratch.file ("folder.xml").createDirectory();
@@ -197,8 +196,6 @@ TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
         { { "/a/missing.xml" },                          true },
         { { "/a/notes.txt", scratch.file ("Library").getFullPathName() }, true },
         { {},                                            false },
-        { { "/a/notes.txt", "/a/xml" },                  JUCE_LINUX },
-        { { "/a/preset.xml.bak" },                       JUCE_LINUX },
     };
 
     Converter converter;

@@ -58,6 +58,13 @@ echo "some notes" > "$work/notes.txt"
 echo "not a preset" > "$work/broken.xml"
 cp "$work/hall.xml" "$work/ignored.txt"
 
+# The desktop's file manager, as the window starts it: each folder it is asked to open
+# is written down, one a line.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+opened_count() { [ -f "$work/opened" ] && wc -l < "$work/opened" || echo 0; }
+
 start_app()   # start_app [ENV=VALUE...]: sets app_pid and wid
 {
     local before
@@ -130,7 +137,7 @@ choose_in_dialog()   # choose_in_dialog PATH [DIALOG_TITLE_PATTERN]
 
 #------------------------------------------------------------------------------
 echo "== the window"
-start_app || exit 1
+start_app PATH="$work/bin:$PATH" || exit 1
 measure
 echo "client ${W}x${H} at $CX,$CY, frame ${FW}x${FH}"
 [ "$(xdotool getwindowname "$wid")" = "Zorta Preset Converter" ]
@@ -205,6 +212,24 @@ check $? "OK closes the box"
 cmp -s "$fixtures/Hall-converted.xml" "$converted/Hall.xml"
 check $? "Hall.xml holds exactly the converted text"
 
+echo "== the panel says where the presets went"
+measure
+import -window "$wid" "$shots/where-presets-went.png"
+# The line below the texts, at (255, 280) on a 510 pixel wide panel, scaled.
+xdotool mousemove --window "$wid" $((255 * W / 510)) $((280 * W / 510)) click 1
+wait_until 10 test "$(opened_count)" -ge 1
+check $? "a click on the line below the texts opens a folder in the file manager"
+[ "$(sed -n 1p "$work/opened" 2>/dev/null)" = "$converted" ]
+check $? "the folder the presets went into ($(sed -n 1p "$work/opened" 2>/dev/null))"
+# From the keyboard: the click left the focus on the line; Tab goes round the panel's
+# three (the two buttons, then the line) and back to it; Return opens the folder.
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key Tab Tab Tab
+import -window "$wid" "$shots/line-focused.png"
+xdotool key Return
+wait_until 10 test "$(opened_count)" -ge 2
+check $? "Tab comes round to the line, and Return on it opens the folder too"
+
 #------------------------------------------------------------------------------
 echo "== locate a folder ... with the folder dialog"
 mkdir -p "$work/Chosen"; cp "$work/hall.xml" "$work/Chosen/hall.xml"
@@ -231,25 +256,87 @@ wait_until 10 test -f "$converted/Plate.xml"
 check $? "every dropped .xml preset is converted"
 [ ! -e "$converted/ignored.txt" ] && [ "$(entries "$converted")" -eq 3 ]
 check $? "the dropped file with another extension is ignored"
-wait_until 10 has_visible '^Invalid file$'
-check $? "the rejected file is reported in an \"Invalid file\" box"
-wait_until 10 has_visible '^File accepted$'
-check $? "one \"File accepted\" box follows"
+wait_until 10 has_visible '^Files converted$'
+check $? "several files dropped at once are summed up in one \"Files converted\" box"
 import -window root "$shots/after-drop.png"
-# The later box is in front and takes the keys first.
-answer_box "File accepted" Return
-[ -z "$(visible '^File accepted$')" ]
-check $? "only one acceptance box was shown"
+no_visible '^Invalid file$' && no_visible '^File accepted$'
+check $? "in place of a box per rejected file and the acceptance box"
+answer_box "Files converted" Return
+check $? "Return closes the summary"
+
+echo "== a single file keeps the boxes of the window's design"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken.xml"
+wait_until 10 has_visible '^Invalid file$'
+check $? "a single rejected file is reported in an \"Invalid file\" box"
+import -window root "$shots/single-rejected.png"
+no_visible '^File accepted$'
+check $? "and not accepted"
 answer_box "Invalid file" Escape
 check $? "Cancel closes the information box"
+
+echo "== a file and a link to it, not a preset"
+cp "$work/notes.txt" "$work/notes.xml"
+ln -s "$work/notes.xml" "$work/link.xml"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/notes.xml" "$work/link.xml"
+wait_until 10 has_visible '^Nothing converted$'
+check $? "the drop is summed up as \"Nothing converted\""
+import -window root "$shots/file-and-link.png"
+no_visible '^File accepted$' && no_visible '^Files converted$'
+check $? "with no \"File accepted\": nothing was written"
+answer_box "Nothing converted" Return
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/link.xml"
+wait_until 10 has_visible '^Invalid file$'
+check $? "the link dropped alone gets the \"Invalid file\" box"
+# The acceptance box would be requested right after it: a short bound for its absence.
+! wait_until 2 has_visible '^File accepted$'
+check $? "and no \"File accepted\""
+answer_box "Invalid file" Return
+
+echo "== forty files at once, ten of them no presets"
+mkdir -p "$work/Forty"
+for n in $(seq -w 1 40); do
+    if [ $((10#$n % 4)) -eq 0 ]; then echo "not a preset $n" > "$work/Forty/f$n.xml"
+    else sed "s/\"Hall\"/\"Forty $n\"/" "$work/hall.xml" > "$work/Forty/f$n.xml"; fi
+done
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/Forty/"f*.xml
+wait_until 20 has_visible '^Files converted$'
+check $? "forty files give one summary"
+[ "$(xdotool search --onlyvisible --name '^(Invalid file|File accepted)$' 2>/dev/null | wc -l)" -eq 0 ]
+check $? "and not a stack of boxes"
+[ "$(find "$converted" -maxdepth 1 -name 'Forty *.xml' | wc -l)" -eq 30 ]
+check $? "the thirty presets are written"
+summary=$(visible '^Files converted$')
+import -window root "$shots/forty-files.png"
+eval "$(xdotool getwindowgeometry --shell "$summary")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]
+check $? "the summary box lies within the screen (${WIDTH}x${HEIGHT} at $X,$Y)"
+# Tab from the field reaches "Show all", drawn with its ring; Return on it shows all.
+xdotool windowactivate --sync "$summary" 2>/dev/null
+import -window "$summary" "$work/summary-1.png"
+xdotool key Tab
+wait_until 5 bash -c "import -window $summary '$work/summary-2.png' && ! compare -metric AE '$work/summary-1.png' '$work/summary-2.png' /dev/null"
+check $? "Tab moves the focus in the summary, and shows it"
+cp "$work/summary-2.png" "$shots/summary-show-all-focused.png"
+# The ring: bluish pixels in the box, which has none without it.
+ring_pixels() { convert "$1" -fx 'b > 0.7 && r < 0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null | cut -d. -f1; }
+[ "$(ring_pixels "$work/summary-2.png")" -gt "$(ring_pixels "$work/summary-1.png")" ]
+check $? "with a blue focus ring"
+xdotool key Return
+wait_until 5 bash -c "import -window $summary '$work/summary-3.png' && ! compare -metric AE '$work/summary-2.png' '$work/summary-3.png' /dev/null"
+check $? "Return on \"Show all\" shows every file"
+cp "$work/summary-3.png" "$shots/summary-all.png"
+has_visible '^Files converted$'
+check $? "and the box stays open"
+answer_box "Files converted" Return
+check $? "then Return closes it"
 
 #------------------------------------------------------------------------------
 echo "== boxes stand apart, above the window"
 for n in 1 2 3; do cp "$work/broken.xml" "$work/broken$n.xml"; done
 count_invalid() { xdotool search --onlyvisible --name '^Invalid file$' 2>/dev/null | wc -l; }
-"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken1.xml" "$work/broken2.xml" "$work/broken3.xml"
+for n in 1 2 3; do "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken$n.xml"; done
 wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^Invalid file\$' | wc -l) -eq 3 ]"
-check $? "three rejected files give three \"Invalid file\" boxes"
+check $? "three rejected files dropped one by one give three \"Invalid file\" boxes"
 boxes=$(xdotool search --onlyvisible --name '^Invalid file$')
 box_steps() {
     for b in $boxes; do xdotool getwindowgeometry --shell "$b" | sed -n 's/^[XY]=//p' | tr '\n' ' '; echo; done \
