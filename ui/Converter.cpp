@@ -80,6 +80,7 @@ Converter::~Converter()
     // Closed during a run: it stops once the presets converted so far are written, and
     // what it did goes to standard error, as no box can show it.
     stopNow();
+    cancelPendingUpdate();
 }
 
 void Converter::paint (juce::Graphics& g)

@@ -28,7 +28,8 @@ class LibraryConversion;
 */
 class Converter  : public juce::Component,
                    public juce::FileDragAndDropTarget,
-                   private juce::Timer
+                   private juce::Timer,
+                   private juce::AsyncUpdater
 {
 public:
     Converter();
@@ -147,6 +148,7 @@ private:
     void reportFiles (const LibraryConversion&);
     void requestAcceptanceBox();
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void paintProgress (juce::Graphics&);
     juce::String describeStopped (const LibraryConversion&) const;
 

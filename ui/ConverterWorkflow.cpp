@@ -142,7 +142,9 @@ void Converter::start (const Request& request)
 
     current = request;
     conversion = std::make_unique<LibraryConversion> (request.files, outputFolder);
-    conversion->start();
+    // The end is reported at once, not at the timer's next tick: a run of a second
+    // would otherwise wait up to a fifth of one more for its boxes.
+    conversion->start ([this] { triggerAsyncUpdate(); });
     locateFolderButton.setVisible (false);
     outputLine.setVisible (false);
 
@@ -156,6 +158,11 @@ void Converter::start (const Request& request)
 }
 
 void Converter::timerCallback()
+{
+    updateProgress();
+}
+
+void Converter::handleAsyncUpdate()
 {
     updateProgress();
 }

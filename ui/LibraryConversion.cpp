@@ -62,8 +62,9 @@ LibraryConversion::~LibraryConversion()
     waitUntilDone();
 }
 
-void LibraryConversion::start()
+void LibraryConversion::start (std::function<void()> whenDone)
 {
+    onDone = std::move (whenDone);
     startThread();
 }
 
@@ -163,6 +164,9 @@ void LibraryConversion::run()
 
     filesConverted = conversion.getNumFilesConverted();
     done = true;
+
+    if (onDone != nullptr)
+        onDone();
 }
 
 //==============================================================================

@@ -31,7 +31,8 @@ public:
     */
     ~LibraryConversion() override;
 
-    void start();
+    /** Starts the run; whenDone is called on the run's thread once it has ended. */
+    void start (std::function<void()> whenDone = {});
 
     /** Asks the run to stop after the presets converted so far are written. */
     void stop();
@@ -102,6 +103,7 @@ private:
 
     std::vector<Dropped> dropped;
     const juce::File outputFolder;
+    std::function<void()> onDone;
     int numFolders = 0;
 
     // Written by the run's thread until done, then only read.

@@ -12,9 +12,9 @@ namespace
 SummaryView::SummaryView (const juce::String& firstView, const juce::String& all)
     : everything (all), okButton (TRANS ("OK"))
 {
-    // Tab stays among the field and the buttons, in the order they stand.
-    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-
+    // Tab goes among the field and the buttons, in this order, within the box's window:
+    // the view is no focus container of its own, or the box, which gives the focus to
+    // its first part on being activated, would find none.
     field.setMultiLine (true, true);
     field.setReadOnly (true);
     field.setScrollbarsShown (true);

@@ -66,12 +66,17 @@ TEST (SummaryView, OnlyOkWhenTheShortFormIsEverything)
 TEST (SummaryView, TabReachesEveryPartInOrderEachWithARing)
 {
     SummaryView box ("a\nand 1 more", "a\nb");
-    auto order = juce::KeyboardFocusTraverser().getAllComponents (&box);
+    juce::Component window;
+    window.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    window.addAndMakeVisible (box);
+
+    // As the box's window sees it: the parts are its own to give the focus to.
+    auto order = juce::KeyboardFocusTraverser().getAllComponents (&window);
     ASSERT_EQ (order.size(), 3u);
     EXPECT_EQ (order[0], &box.getTextField());
     EXPECT_EQ (order[1], box.getShowAllButton());
     EXPECT_EQ (order[2], &box.getOkButton());
-    EXPECT_TRUE (box.isKeyboardFocusContainer());
+    EXPECT_EQ (juce::KeyboardFocusTraverser().getDefaultComponent (&window), &box.getTextField());
 
     for (auto* part : order)
         EXPECT_NE (dynamic_cast<zorta::FocusRingLook*> (&part->getLookAndFeel()), nullptr);

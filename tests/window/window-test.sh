@@ -496,6 +496,40 @@ check $? "both copies end with exit code 0 (got $s1 and $s2)"
 
 
 #------------------------------------------------------------------------------
+echo "== a home folder missing at start, through the open dialog"
+nohome="$work/no-home"
+start_app HOME="$nohome" || exit 1
+click_locate
+wait_until 15 has_visible '^Choose an xml-file to convert...$'
+check $? "the open dialog opens without a home folder"
+choose_in_dialog "$work/hall.xml"
+wait_until 10 has_visible '^Presets not written$'
+check $? "the chosen file gets the \"Presets not written\" box, as a dropped one does"
+import -window root "$shots/no-home-chosen.png"
+[ ! -e "$nohome/Documents" ]
+check $? "and nothing is written into a home folder made meanwhile ($([ -d "$nohome" ] && echo "made by the dialog" || echo "none made"))"
+answer_box "Presets not written" Return
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+
+echo "== a home folder deeper than one path takes"
+deep="$work/deep-home"
+mkdir "$deep"
+long_name=$(printf 'h%.0s' $(seq 1 250))
+deep_home=$(cd "$deep" && for _ in $(seq 1 17); do mkdir "$long_name" && cd "$long_name" || exit 1; done && pwd)
+start_app HOME="$deep_home" || exit 1
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/hall.xml"
+wait_until 10 has_visible '^File accepted$'
+check $? "a file dropped is converted into a home folder ${#deep_home} bytes long"
+[ "$(find "$deep" -name Hall.xml -path '*/User Presets/Converted/*' | wc -l)" -eq 1 ]
+check $? "and its preset is there"
+import -window root "$shots/deep-home.png"
+answer_box "File accepted" Return
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+rm -rf "$deep"
+
+#------------------------------------------------------------------------------
 echo "== a whole library dropped as a folder"
 cli="$(dirname "$app")/zorta-convert"
 # Libraries of thousands of files, kept on a memory file system where there is one:
@@ -534,36 +568,37 @@ answer_box "Folder converted" Return
 check $? "OK closes the summary"
 
 echo "== the window answers while a library converts"
+# Large enough (160,000 presets, seconds of work) that a drop made as soon as the run
+# writes comes while it runs, even on a loaded machine; the check below makes sure.
 awk -v dir="$shm" 'BEGIN { for (f = 1; f <= 8; f++) {
                  file = sprintf ("%s/Big Library/Part %d/big.xml", dir, f);
                  system (sprintf ("mkdir -p \"%s/Big Library/Part %d\"", dir, f));
                  print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>" > file;
-                 for (i = 1; i <= 6000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i > file;
+                 for (i = 1; i <= 20000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i > file;
                  print "</programs></VelmontReverbBank>" > file; close (file) } }' 
 measure
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
 check $? "the window takes the drop of a larger library"
 writing() { local bank; for bank in "$lconverted/Big Library/"*/; do [ "$(entries "$bank" '.zorta-convert-*.lock')" -gt 0 ] && return 0; done; return 1; }
 wait_until 20 writing
+# The drop first, as soon as the run writes, and the waiting is checked while the run
+# is known to go on: its lock is still held, so no other run can have started.
+rm -f "$lconverted/Studio.xml"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/studio.xml"
+check $? "the window takes a drop during the run"
+writing; still_running=$?
+[ "$still_running" = 0 ] && [ ! -e "$lconverted/Studio.xml" ] && no_visible '^File accepted$' && no_visible '^Folder converted$'
+check $? "and keeps it waiting (the library still converts: $([ "$still_running" = 0 ] && echo yes || echo "no, it ended first: make it larger"))"
 import -window "$wid" "$shm/progress-1.png"
-cp "$shm/progress-1.png" "$shots/library-progress.png"
+cp "$shm/progress-1.png" "$shots/drop-waits.png"
 wait_until 20 bash -c "import -window $wid '$shm/progress-2.png' && ! compare -metric AE '$shm/progress-1.png' '$shm/progress-2.png' /dev/null"
 check $? "the progress is drawn anew while the library converts"
-cp "$shm/progress-2.png" "$shots/library-progress-later.png"
+cp "$shm/progress-2.png" "$shots/library-progress.png"
 before_x=$CX
 moved() { measure; [ "$CX" != "$before_x" ]; }
 xdotool windowmove "$wid" 40 60
 wait_until 5 moved
 check $? "the window moves while it works"
-rm -f "$lconverted/Studio.xml"
-"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/studio.xml"
-check $? "the window takes a drop during the run"
-# The next frame of the progress, which says that the drop waits.
-import -window "$wid" "$shm/waits-1.png"
-wait_until 5 bash -c "import -window $wid '$shm/waits-2.png' && ! compare -metric AE '$shm/waits-1.png' '$shm/waits-2.png' /dev/null"
-cp "$shm/waits-2.png" "$shots/drop-waits.png"
-[ ! -e "$lconverted/Studio.xml" ] && no_visible '^File accepted$'
-check $? "and keeps it waiting"
 wait_until 60 has_visible '^Folder converted$'
 check $? "the larger library is summed up too"
 wait_until 20 test -f "$lconverted/Studio.xml"
@@ -628,13 +663,15 @@ find "$lconverted" -maxdepth 1 -name 'Bank *.xml' -delete
 
 echo "== closing the window during a run"
 # Presets of the earlier run, some made old again: each must end old or complete new.
-for preset in "$lconverted/Big Library/"*/"Big 1"*.xml; do echo old > "$preset"; done
+for preset in "$lconverted/Big Library/"*/"Big 1"?.xml; do echo old > "$preset"; done
 measure
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
 wait_until 20 writing
 check $? "the run has begun writing"
 import -window "$wid" "$shm/before-close.png"
 wmctrl -i -c "$wid"
+# A drop while it stops: taken (X11 shows every drag as taken), so it must be reported.
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/booth.xml" 2>/dev/null; late_drop=$?
 # Stopping shows at once, or the window is gone already.
 stopping_shown() { gone "$wid" || { import -window "$wid" "$shm/closing.png" && differs "$shm/before-close.png" "$shm/closing.png"; }; }
 wait_until 2 stopping_shown
@@ -647,8 +684,10 @@ check $? "closing the window during a run ends the program with exit code 0 (got
 check $? "no temporary or lock is left behind"
 grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
 check $? "what was done is reported on standard error ($(head -1 "$work/app.log"))"
-grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 6000 presets converted\|not converted\)" "$work/app.log"
+grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 20000 presets converted\|not converted\)" "$work/app.log"
 check $? "the report names the file cut short ($(sed -n 2p "$work/app.log"))"
+[ "$late_drop" != 0 ] || grep -q -x "$work/booth.xml: not converted: the window was closed before its turn" "$work/app.log"
+check $? "a drop taken while it stops is reported as not converted, not lost (drop status $late_drop)"
 "$cli" -r -o "$shm/big-by-command-line" "$shm/Big Library" > /dev/null 2>&1
 # Each preset that differs from the command line's must still hold its old text.
 incomplete=$(diff -rq "$lconverted/Big Library" "$shm/big-by-command-line" \
@@ -685,6 +724,39 @@ for signal in TERM HUP INT; do
         && grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
     check $? "SIG$signal stops the run cleanly: exit $status (want $expected), no temporary or lock, the report on standard error ($(head -1 "$work/app.log"))"
 done
+
+echo "== the smallest window"
+start_app HOME="$lhome" || exit 1
+xdotool windowsize "$wid" 300 200
+wait_until 10 settled
+check $? "the window settles at its smallest size (${FW}x${FH}, client ${W}x${H})"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
+wait_until 20 writing
+check $? "a library converts in it"
+import -window "$wid" "$shots/smallest-progress.png"
+wait_until 120 has_visible '^Folder converted$'
+summary=$(visible '^Folder converted$')
+eval "$(xdotool getwindowgeometry --shell "$summary")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]
+check $? "its summary box lies within the screen (${WIDTH}x${HEIGHT} at $X,$Y)"
+import -window root "$shots/smallest-summary.png"
+answer_box "Folder converted" Return
+import -window "$wid" "$shots/smallest-where-presets-went.png"
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+
+echo "== the desktop's scale in the X resources"
+xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')"
+start_app HOME="$lhome" || exit 1
+xdotool windowsize "$wid" 300 200
+wait_until 10 settled
+# Twice the smallest size: 1020 x 680 pixels with the frame.
+[ "$FW" -ge 1016 ] && [ "$FW" -le 1024 ]
+check $? "with Xft.dpi 192 the smallest window is twice as large (${FW}x${FH})"
+import -window "$wid" "$shots/scaled-window.png"
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+xprop -root -remove RESOURCE_MANAGER
 
 echo "== the display lost during a run"
 lost=""
