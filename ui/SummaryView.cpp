@@ -33,11 +33,13 @@ SummaryView::SummaryView (const juce::String& firstView, const juce::String& all
     showAllButton.onClick = [this]
     {
         field.setText (everything, false);
-        showAllButton.setEnabled (false);
-        okButton.grabKeyboardFocus();
 
+        // The box fits the longer text first: laying it out again takes the focus away.
         if (onTextChanged != nullptr)
             onTextChanged();
+
+        showAllButton.setEnabled (false);
+        okButton.grabKeyboardFocus();
     };
 
     addAndMakeVisible (okButton);

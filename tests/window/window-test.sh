@@ -318,9 +318,11 @@ wait_until 5 bash -c "import -window $summary '$work/summary-2.png' && ! compare
 check $? "Tab moves the focus in the summary, and shows it"
 cp "$work/summary-2.png" "$shots/summary-show-all-focused.png"
 # The ring: bluish pixels in the box, which has none without it.
-ring_pixels() { convert "$1" -fx 'b > 0.7 && r < 0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null | cut -d. -f1; }
-[ "$(ring_pixels "$work/summary-2.png")" -gt "$(ring_pixels "$work/summary-1.png")" ]
-check $? "with a blue focus ring"
+# The ring's blue among the buttons (the box's bottom 60 pixels), counted once the white
+# text is taken out: the field's ring, above them, is not counted.
+ring_pixels() { convert "$1" -gravity south -crop 100%x60+0+0 +repage -fuzz 30% -fill black -opaque white -fuzz 8% -fill white -opaque '#2f7de1' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
+[ "$(ring_pixels "$work/summary-1.png")" -eq 0 ] && [ "$(ring_pixels "$work/summary-2.png")" -gt 0 ]
+check $? "with a blue focus ring ($(ring_pixels "$work/summary-1.png") blue pixels before, $(ring_pixels "$work/summary-2.png") after)"
 xdotool key Return
 wait_until 5 bash -c "import -window $summary '$work/summary-3.png' && ! compare -metric AE '$work/summary-2.png' '$work/summary-3.png' /dev/null"
 check $? "Return on \"Show all\" shows every file"
@@ -328,7 +330,7 @@ cp "$work/summary-3.png" "$shots/summary-all.png"
 has_visible '^Files converted$'
 check $? "and the box stays open"
 answer_box "Files converted" Return
-check $? "then Return closes it"
+check $? "then Return, on OK, which has the focus now, closes it"
 
 #------------------------------------------------------------------------------
 echo "== boxes stand apart, above the window"
@@ -370,7 +372,7 @@ for n in 1 2 3; do answer_box "Invalid file" Escape; done
 #------------------------------------------------------------------------------
 echo "== the busy cursor while a conversion runs"
 awk 'BEGIN { print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
-             for (i = 1; i <= 30000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i;
+             for (i = 1; i <= 60000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i;
              print "</programs></VelmontReverbBank>" }' > "$work/big.xml"
 measure
 xdotool mousemove --sync $((CX + W / 2)) $((CY + 3 * H / 4))
@@ -381,7 +383,7 @@ wait_until 10 test -s "$work/cursor.log"; check $? "the probe reports the cursor
 idle=$(head -1 "$work/cursor.log" | cut -d' ' -f1)
 "$dropper" "$wid" $((CX + W / 2)) $((CY + 3 * H / 4)) "$work/big.xml"
 wait_until 30 has_visible '^File accepted$'
-check $? "a bank of 30,000 programs is converted and acknowledged"
+check $? "a bank of 60,000 programs is converted and acknowledged"
 idle_again() { [ -n "$idle" ] && [ "$(wc -l < "$work/cursor.log")" -gt 1 ] && [ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]; }
 wait_until 10 idle_again
 kill "$probe_pid" 2>/dev/null; wait "$probe_pid" 2>/dev/null
@@ -390,6 +392,7 @@ check $? "another cursor shows over the window while it converts ($(tr '\n' ';' 
 [ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]
 check $? "and the usual cursor is back when it is done"
 answer_box "File accepted" Return
+find "$converted" -maxdepth 1 -name 'Big *.xml' -delete
 
 #------------------------------------------------------------------------------
 echo "== a refused drag never swallows the next drop"
@@ -753,6 +756,8 @@ wait_until 10 settled
 # Twice the smallest size: 1020 x 680 pixels with the frame.
 [ "$FW" -ge 1016 ] && [ "$FW" -le 1024 ]
 check $? "with Xft.dpi 192 the smallest window is twice as large (${FW}x${FH})"
+xdotool windowmove "$wid" 0 0
+wait_until 5 framed_and_still "$wid"
 import -window "$wid" "$shots/scaled-window.png"
 wmctrl -i -c "$wid"
 await_exit "$app_pid"
