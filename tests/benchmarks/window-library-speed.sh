@@ -6,11 +6,14 @@
 # earlier conversion as a user's second drop would be. Prints each median, the spread
 # and their ratio. Run by hand: it takes about a minute.
 #
-# usage: window-library-speed.sh APP XDND_DROP [ROUNDS]
+# usage: window-library-speed.sh APP XDND_DROP [ROUNDS] [FOLDER]
+#   FOLDER: where the library and the home folder go (a memory file system by default;
+#   a folder on a disk measures the disk's case).
 set -u
 app=$1
 dropper=$2
 rounds=${3:-5}
+where=${4:-/dev/shm}
 cli="$(dirname "$app")/zorta-convert"
 
 source "$(dirname "$0")/../lib/x-session.sh"
@@ -20,7 +23,7 @@ visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # On a memory file system where there is one, as the window test keeps its libraries.
-shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
+shm=$(mktemp -d -p "$where" 2>/dev/null || mktemp -d -p "$work")
 cleanup_more() { rm -rf "$shm"; }
 home="$shm/home"
 out="$home/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Library"
