@@ -689,7 +689,7 @@ grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* preset
 check $? "what was done is reported on standard error ($(head -1 "$work/app.log"))"
 grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 20000 presets converted\|not converted\)" "$work/app.log"
 check $? "the report names the file cut short ($(sed -n 2p "$work/app.log"))"
-[ "$late_drop" != 0 ] || grep -q -x "$work/booth.xml: not converted: the window was closed before its turn" "$work/app.log"
+{ [ "$late_drop" != 0 ] || grep -c -x "$work/booth.xml: not converted: the window was closed before its turn" "$work/app.log" >/dev/null; }
 check $? "a drop taken while it stops is reported as not converted, not lost (drop status $late_drop)"
 "$cli" -r -o "$shm/big-by-command-line" "$shm/Big Library" > /dev/null 2>&1
 # Each preset that differs from the command line's must still hold its old text.
