@@ -48,9 +48,8 @@ void Converter::filesDropped (const juce::StringArray& files, int, int)
         }
     }
 
-    // Several files are summed up in one box, as a folder is.
     if (! toConvert.isEmpty())
-        convertAndReport (toConvert, anyFolder || toConvert.size() > 1);
+        convertAndReport (toConvert, anyFolder);
 }
 
 void Converter::browseForFile()
@@ -114,6 +113,7 @@ void Converter::convertChosenFile (const juce::File& file)
 
 void Converter::convertAndReport (const juce::Array<juce::File>& files, bool isLibrary)
 {
+    // Several files are summed up in one box, as a folder is.
     Request request { files, isLibrary || files.size() > 1 };
 
     // One run at a time: the run that goes holds the output folders. Once closing,
