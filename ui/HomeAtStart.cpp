@@ -1,6 +1,7 @@
 #include "HomeAtStart.h"
 
 #include "folders/OutputFolder.h"
+#include "NativePanel.h"
 
 #include <optional>
 
@@ -11,6 +12,9 @@ namespace
 
 void HomeAtStart::remember()
 {
+    if (! NativePanel::judgesHomeAtStart())
+        return;
+
     juce::File folder;
     atStart = zorta::getOutputFolder (folder);
 }

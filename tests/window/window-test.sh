@@ -313,14 +313,15 @@ check $? "the summary box lies within the screen (${WIDTH}x${HEIGHT} at $X,$Y)"
 # Tab from the field reaches "Show all", drawn with its ring; Return on it shows all.
 xdotool windowactivate --sync "$summary" 2>/dev/null
 import -window "$summary" "$work/summary-1.png"
+cp "$work/summary-1.png" "$shots/summary-field-focused.png"
 xdotool key Tab
 wait_until 5 bash -c "import -window $summary '$work/summary-2.png' && ! compare -metric AE '$work/summary-1.png' '$work/summary-2.png' /dev/null"
 check $? "Tab moves the focus in the summary, and shows it"
 cp "$work/summary-2.png" "$shots/summary-show-all-focused.png"
 # The ring: bluish pixels in the box, which has none without it.
-# The ring's blue among the buttons (the box's bottom 60 pixels), counted once the white
+# The ring's blue among the buttons (the box's bottom 44 pixels), counted once the white
 # text is taken out: the field's ring, above them, is not counted.
-ring_pixels() { convert "$1" -gravity south -crop 100%x60+0+0 +repage -fuzz 30% -fill black -opaque white -fuzz 8% -fill white -opaque '#2f7de1' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
+ring_pixels() { convert "$1" -gravity south -crop 0x44+0+0 +repage -fuzz 30% -fill black -opaque white -fuzz 8% -fill white -opaque '#2f7de1' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
 [ "$(ring_pixels "$work/summary-1.png")" -eq 0 ] && [ "$(ring_pixels "$work/summary-2.png")" -gt 0 ]
 check $? "with a blue focus ring ($(ring_pixels "$work/summary-1.png") blue pixels before, $(ring_pixels "$work/summary-2.png") after)"
 xdotool key Return

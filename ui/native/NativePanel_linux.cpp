@@ -36,3 +36,8 @@ void NativePanel::openFolder (const juce::File& folder)
     if (process->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0))
         started.push_back (std::move (process));
 }
+
+bool NativePanel::judgesHomeAtStart()
+{
+    return true;
+}

@@ -35,3 +35,8 @@ void NativePanel::openFolder (const juce::File& folder)
     // ShellExecute opens a folder in the Explorer; no command line is made of the path.
     folder.startAsProcess();
 }
+
+bool NativePanel::judgesHomeAtStart()
+{
+    return false;
+}
