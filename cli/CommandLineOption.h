@@ -15,7 +15,7 @@ struct CommandLineOption
 {
     char shortName;             // '\0' when it has none
     std::string longName;       // without its "--"
-    std::string valueName;      // "" for a switch; else "-o DIR", "--output-dir DIR" or "--output-dir=DIR"
+    std::string valueName;      // "" for a switch; else its value, as in "-o DIR", "-oDIR", "--output-dir=DIR"
     std::string help;           // its lines, each fitting beside the names in 80 columns
 
     /** Applies the option ("" for a value that is missing), and returns an exit status

@@ -16,27 +16,27 @@ namespace
         return nullptr;
     }
 
+    /** The option named exactly, else the only one whose name begins so (as getopt_long
+        takes "--out" for "--output-dir"); nullptr when none or several do.
+    */
     const CommandLineOption* longOption (const CommandLineOptions& options, const std::string& name)
     {
+        const CommandLineOption* begun = nullptr;
+        int begunCount = 0;
+
         for (auto& option : options)
+        {
             if (option.longName == name)
                 return &option;
 
-        return nullptr;
-    }
-
-    /** "-rn": switches only, every one declared. */
-    bool isGroupOfSwitches (const std::string& arg, const CommandLineOptions& options)
-    {
-        for (size_t i = 1; i < arg.size(); ++i)
-        {
-            auto* option = shortOption (options, arg[i]);
-
-            if (option == nullptr || ! option->valueName.empty())
-                return false;
+            if (! name.empty() && option.longName.compare (0, name.size(), name) == 0)
+            {
+                begun = &option;
+                ++begunCount;
+            }
         }
 
-        return true;
+        return begunCount == 1 ? begun : nullptr;
     }
 }
 
@@ -49,8 +49,6 @@ std::optional<int> parseCommandLine (const std::vector<std::string>& args, const
     for (size_t i = 0; i < args.size(); ++i)
     {
         auto& arg = args[i];
-        const CommandLineOption* option = nullptr;
-        std::optional<std::string> value;
 
         if (optionsEnded || arg.size() < 2 || arg[0] != '-')
         {
@@ -64,36 +62,51 @@ std::optional<int> parseCommandLine (const std::vector<std::string>& args, const
             continue;
         }
 
+        // The value of an option that takes one: after "=", or else the next argument,
+        // whatever it begins with; "" when there is none.
+        auto nextArgument = [&] { return i + 1 < args.size() ? args[++i] : std::string(); };
+
         if (arg[1] == '-')
         {
             auto equals = arg.find ('=');
-            auto name = arg.substr (2, equals == std::string::npos ? std::string::npos : equals - 2);
-            option = longOption (options, name);
+            auto* option = longOption (options, arg.substr (2, equals == std::string::npos ? std::string::npos : equals - 2));
 
-            if (equals != std::string::npos)
-                value = arg.substr (equals + 1);
-        }
-        else if (arg.size() == 2)
-        {
-            option = shortOption (options, arg[1]);
-        }
-        else if (isGroupOfSwitches (arg, options))
-        {
-            for (size_t c = 1; c < arg.size(); ++c)
-                if (auto ended = shortOption (options, arg[c])->apply ({}))
-                    return ended;
+            if (option == nullptr || (equals != std::string::npos && option->valueName.empty()))
+                return unknownOption (arg);
+
+            auto value = option->valueName.empty() ? std::string()
+                                                   : equals != std::string::npos ? arg.substr (equals + 1) : nextArgument();
+
+            if (auto ended = option->apply (value))
+                return ended;
 
             continue;
         }
 
-        if (option == nullptr || (value.has_value() && option->valueName.empty()))
-            return unknownOption (arg);
+        // "-rn", "-oDIR", "-rnoDIR", "-rno DIR": switches, and at most one option with a
+        // value, which takes the rest of the argument or else the next one.
+        for (size_t c = 1; c < arg.size(); ++c)
+        {
+            auto* option = shortOption (options, arg[c]);
 
-        if (! option->valueName.empty() && ! value.has_value())
-            value = i + 1 < args.size() ? args[++i] : std::string();
+            if (option == nullptr)
+                return unknownOption (arg.size() == 2 ? arg : std::string ("-") + arg[c]);
 
-        if (auto ended = option->apply (value.value_or (std::string())))
-            return ended;
+            if (option->valueName.empty())
+            {
+                if (auto ended = option->apply ({}))
+                    return ended;
+
+                continue;
+            }
+
+            auto value = c + 1 < arg.size() ? arg.substr (c + 1) : nextArgument();
+
+            if (auto ended = option->apply (value))
+                return ended;
+
+            break;
+        }
     }
 
     return {};

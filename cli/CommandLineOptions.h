@@ -14,10 +14,13 @@ namespace zorta
 using CommandLineOptions = std::vector<CommandLineOption>;
 
 /** Applies the options in args in their order and collects the other arguments, raw
-    bytes as the shell gave them. "--" ends the options, "-" is an argument, switches
-    may be grouped ("-rn"). Returns an exit status when the run ends here: the first
-    option that ends it, or what unknownOption returns for an argument no option
-    declares.
+    bytes as the shell gave them, taking options as getopt_long does: anywhere among
+    the arguments; "-oDIR" and "-o DIR", "--output-dir=DIR" and "--output-dir DIR";
+    short options grouped ("-rn", "-rnoDIR"); a long option by any beginning of its
+    name that no other option's name shares ("--out"). "--" ends the options, "-" is
+    an argument. Returns an exit status when the run ends here: the first option that
+    ends it, or what unknownOption returns for an option no declared one matches
+    (given "-x" for a short one, the whole argument for a long one).
 */
 std::optional<int> parseCommandLine (const std::vector<std::string>& args, const CommandLineOptions& options,
                                      std::vector<std::string>& arguments,

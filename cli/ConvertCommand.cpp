@@ -37,7 +37,7 @@ namespace
 
             if (! outputDir.empty())
             {
-                if (auto resolved = InputListing::resolve (outputDir, runOptions.outputFolder); resolved.failed())
+                if (auto resolved = InputListing::resolveOutputFolder (outputDir, runOptions.outputFolder); resolved.failed())
                 {
                     err << "zorta-convert: " << SystemNames::escapedUtf8 (outputDir) << ": " << resolved.getErrorMessage() << std::endl;
                     return finish (1);
@@ -57,6 +57,11 @@ namespace
             conversion.onFileFailed = [this] (const ConversionRun::FileResult& r)
             {
                 fail (r.path, describeFailure (r.heading, r.result));
+            };
+            // Told, but no failure: every preset is written.
+            conversion.onFileNoted = [this] (const ConversionRun::FileNote& n)
+            {
+                err << n.path << ": " << n.describe (juce::String::fromUTF8 (n.holderPath.data(), (int) n.holderPath.size())) << std::endl;
             };
 
             // A stop asked for (Ctrl+C) ends the walk, or the run once what it converted
@@ -110,13 +115,13 @@ namespace
                   "be rejected",
                   [this] (auto&) { runOptions.dryRun = true; return std::optional<int>(); } },
                 { '\0', "help", "", "show this text",
-                  [this] (auto&) { out << usage() << "\n\n" << help(); return std::optional<int> (finish (0)); } },
+                  [this] (auto&) { out << "Usage: " << synopsis() << "\n" << help(); return std::optional<int> (finish (0)); } },
                 { '\0', "version", "", "show the version",
                   [this] (auto&) { out << ZORTA_PRODUCT_NAME << " " << ZORTA_VERSION << "\n"; return std::optional<int> (finish (0)); } },
             };
         }
 
-        std::string usage()     { return "usage: zorta-convert " + usageOf (options()) + " PATH..."; }
+        std::string synopsis()  { return "zorta-convert " + usageOf (options()) + " PATH..."; }
 
         std::string help()
         {
@@ -125,20 +130,40 @@ namespace
                    "\n"
                  + describe ({ { "PATH", "a preset file (converted whatever its name), or a folder\n"
                                          "whose files ending in .xml are converted, sorted by name" } },
-                             options())
+                             {})
+                 + "\n"
+                   "Options:\n"
+                 + describe ({}, options())
                  + "\n"
                    "Prints the path of every preset written, one per line as it is written, and one\n"
                    "line per file that failed on standard error. A file named twice is converted\n"
-                   "once, and a preset never replaces a file of the run. Exit status: 0 all\n"
-                   "converted, 1 some file or preset failed, 2 usage error.\n"
+                   "once, and a preset never replaces a file of the run.\n"
                    "\n"
-                   "Example: convert a whole library, keeping its folders:\n"
-                   "  zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
+                   "Name clashes:\n"
+                   "  A preset never replaces another preset of the same run. When a program would\n"
+                   "  land on a name that the run already wrote from another file into the same\n"
+                   "  folder, it is written under the next free name, \"Hall (2).xml\", \"Hall (3).xml\"\n"
+                   "  and so on (letter case counts as the system counts it), and one line on\n"
+                   "  standard error says so:\n"
+                   "    lib/b.xml: \"Hall\" written as \"Hall (2).xml\": \"Hall.xml\" holds the preset from lib/a.xml\n"
+                   "  Within one file the later of two programs of one name is kept, and one line\n"
+                   "  says so:\n"
+                   "    lib/a.xml: 2 programs named \"Hall\": the later one is kept\n"
+                   "  Neither changes the exit status. The names depend only on the inputs in\n"
+                   "  their sorted order, so a second run writes the same names and bytes. Files\n"
+                   "  left by an earlier run are replaced.\n"
+                   "\n"
+                   "Exit status:\n"
+                   "  0 all converted, 1 some file or preset failed, 2 usage error.\n"
+                   "\n"
+                   "Examples:\n"
+                   "  Convert a whole library, keeping its folders:\n"
+                   "    zorta-convert -r -o ~/Converted ~/Presets/Velmont\n";
         }
 
         int usageError (const juce::String& problem)
         {
-            err << "zorta-convert: " << problem << "\n" << usage() << std::endl;
+            err << "zorta-convert: " << problem << "\nusage: " << synopsis() << std::endl;
             return finish (2);
         }
 

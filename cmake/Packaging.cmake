@@ -1,5 +1,6 @@
 # Release files: the man page made from zorta-convert's own --help (so the two cannot
-# drift), the Debian package's documents, and CPack's settings for the .deb.
+# drift), the Debian package's documents (the README and docs/ among them), and CPack's
+# settings for the .deb.
 
 if(NOT CMAKE_CROSSCOMPILING)
     find_program(HELP2MAN help2man)
@@ -15,9 +16,10 @@ if(NOT CMAKE_CROSSCOMPILING)
                     "--version-string=zorta-convert ${PROJECT_VERSION}"
                     "--source=${ZORTA_PRODUCT_NAME} ${PROJECT_VERSION}"
                     "--name=convert Velmont Reverb presets to Velmont Reverb 2 presets"
+                    --include=${PROJECT_SOURCE_DIR}/packaging/debian/zorta-convert.h2m
                     --output=${man_page} $<TARGET_FILE:zorta-convert>
             COMMAND ${GZIP} -9nf ${man_page}
-            DEPENDS zorta-convert
+            DEPENDS zorta-convert ${PROJECT_SOURCE_DIR}/packaging/debian/zorta-convert.h2m
             COMMENT "Writing the man page zorta-convert(1) from --help")
         add_custom_target(zorta_man_page ALL DEPENDS ${man_page}.gz)
         install(FILES ${man_page}.gz DESTINATION share/man/man1)
@@ -62,6 +64,25 @@ if(NOT CMAKE_CROSSCOMPILING)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${doc_folder})
     install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc_folder})
+
+    # The README and the documents it leads to, compressed as Debian keeps documents, in
+    # the same folders as in the tree. The pictures stay out: these are read in a
+    # terminal, where no picture shows.
+    file(GLOB user_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+    set(compressed_docs)
+    foreach(doc ${PROJECT_SOURCE_DIR}/README.md ${user_docs})
+        file(RELATIVE_PATH doc_name ${PROJECT_SOURCE_DIR} ${doc})
+        set(compressed ${PROJECT_BINARY_DIR}/packaging/doc/${doc_name}.gz)
+        get_filename_component(compressed_folder ${compressed} DIRECTORY)
+        add_custom_command(OUTPUT ${compressed}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_folder}
+            COMMAND ${GZIP} -9nc ${doc} > ${compressed}
+            DEPENDS ${doc})
+        list(APPEND compressed_docs ${compressed})
+        get_filename_component(doc_subfolder ${doc_name} DIRECTORY)
+        install(FILES ${compressed} DESTINATION ${doc_folder}/${doc_subfolder})
+    endforeach()
+    add_custom_target(zorta_docs ALL DEPENDS ${compressed_docs})
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -6,7 +6,10 @@
 # Libraries come in as dependencies (Debian packages, or sources the Windows build
 # fetches), never as copies; the notices shipped with the binaries are made from the
 # installed packages at packaging time. packaging/ is checked as the rest: only the
-# Debian copyright template may hold, line for line, the notices listed below.
+# Debian copyright template may hold, line for line, the notices listed below. Every
+# tracked file is read as bytes (a NUL byte makes no file binary, text in UTF-16 or
+# UTF-32 is read as text), licence file names are matched in any letter case, a
+# submodule or any other gitlink is refused, and a step that fails fails the check.
 # usage: check-own-code.sh [REPOSITORY]   (the files git tracks there; default: this one)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -32,11 +35,26 @@ template_lines=(
 )
 
 # A list git could not make fails here, under set -e, and is never read as an empty tree.
-list=$(mktemp)
-trap 'rm -f "$list"' EXIT
-git ls-files -z > "$list"
-mapfile -d '' files < <(grep -z -v -E "^(LICENSE|$self)$" "$list" || true)
-if [ ${#files[@]} -eq 0 ]; then
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git ls-files -z -s > "$work/staged"
+
+# "MODE OBJECT STAGE<TAB>PATH" for each entry. A gitlink (mode 160000: a submodule, or
+# another repository added as a folder) brings another project's tree in whole, and
+# its files are none of ours to read: refused, as is a .gitmodules file.
+found=0
+files=()
+while IFS= read -r -d '' entry; do
+    mode=${entry%% *}
+    f=${entry#*$'\t'}
+    if [ "$mode" = 160000 ] || [ "${f##*/}" = .gitmodules ]; then
+        echo "check-own-code.sh: $f: a submodule or another repository (libraries come in as dependencies)" >&2
+        found=1
+    elif [ "$f" != LICENSE ] && [ "$f" != "$self" ]; then
+        files+=("$f")
+    fi
+done < "$work/staged"
+if [ ${#files[@]} -eq 0 ] && [ "$found" -eq 0 ]; then
     echo "check-own-code.sh: git lists no file in $root: nothing was checked" >&2
     exit 1
 fi
@@ -49,23 +67,64 @@ allowed() {   # allowed FILE:LINE:TEXT: one of the template's notices, in the te
     return 1
 }
 
-found=0
+# Names in any letter case (License.txt, copying.lib). A program or source file named so
+# (the script that writes the notices) is code, whose text is read below as any other.
 for f in "${files[@]}"; do
-    case "${f##*/}" in
-        COPYING* | LICEN[CS]E* | NOTICE* | THIRD[-_]PARTY*)
+    name=${f##*/}
+    name=${name,,}
+    case "$name" in
+        *.sh | *.c | *.cpp | *.h | *.cmake | *.nsi | *.nsh) ;;
+        copying* | licen[cs]e* | notice* | third[-_]party*)
             echo "check-own-code.sh: $f: a licence file (only LICENSE, the project's own, belongs here)" >&2
             found=1 ;;
     esac
 done
 
-report() {   # report WHAT GREP_OPTION... : every line of the tree that grep finds
-    local what=$1 match
+# Every file is read as bytes, whatever grep would take it for. A file that holds a NUL
+# byte is read twice more: without its NULs (a NUL put inside a word, and text in UTF-16
+# or UTF-32 whose characters are ASCII), and decoded from UTF-16 or UTF-32 when it begins
+# with a byte order mark. Each form goes into the folder texts/ under the file's own path.
+mkdir -p "$work/texts/nul" "$work/texts/utf16"
+with_nul=()
+for f in "${files[@]}"; do
+    if ! tr -d '\0' < "$f" > "$work/stripped"; then
+        echo "check-own-code.sh: $f: git lists it, but it cannot be read" >&2
+        exit 1
+    fi
+    cmp -s "$work/stripped" "$f" && continue
+    with_nul+=("$f")
+    mkdir -p "$work/texts/nul/$(dirname "$f")" "$work/texts/utf16/$(dirname "$f")"
+    mv "$work/stripped" "$work/texts/nul/$f"
+    case "$(od -An -tx1 -N4 "$f" | tr -d ' \n')" in
+        fffe0000 | 0000feff) encoding=UTF-32 ;;
+        fffe* | feff*) encoding=UTF-16 ;;
+        *) continue ;;
+    esac
+    # A file that says it is such text and is not cannot be read as text: refused.
+    if ! iconv -f "$encoding" -t UTF-8 "$f" > "$work/texts/utf16/$f" 2>/dev/null; then
+        echo "check-own-code.sh: $f: begins as $encoding text but is not" >&2
+        found=1
+    fi
+done
+
+report() {   # report WHAT GREP_OPTION... : every line of every form of the tree that grep finds
+    local what=$1 match form
     shift
+    : > "$work/matches"
+    # grep's status 1 is "nothing found"; anything above fails xargs and the check.
+    if ! printf '%s\0' "${files[@]}" | xargs -0 sh -c 'grep -a -n -H "$@"; [ $? -le 1 ]' grep "$@" -- >> "$work/matches"; then
+        echo "check-own-code.sh: grep could not read every file: nothing is known of them" >&2
+        exit 1
+    fi
+    for form in nul utf16; do
+        (cd "$work/texts/$form" && find . -type f -printf '%P\0' \
+            | xargs -0 -r sh -c 'grep -a -n -H "$@"; [ $? -le 1 ]' grep "$@" --) >> "$work/matches"
+    done
     while IFS= read -r match; do
         allowed "$match" && continue
         echo "check-own-code.sh: ${match:0:160}: $what" >&2
         found=1
-    done < <(printf '%s\0' "${files[@]}" | xargs -0 grep -I -n -H "$@" -- 2>/dev/null || true)
+    done < "$work/matches"
 }
 report "another project's licence text" -i -E "$licence_text"
 report "a copyright notice (code of another project?)" -i -E "$notice"
@@ -76,4 +135,4 @@ if [ "$found" -ne 0 ]; then
     exit 1
 fi
 
-echo "check-own-code.sh: ${#files[@]} files, none from another project"
+echo "check-own-code.sh: ${#files[@]} files, none from another project${with_nul[0]:+ (${#with_nul[@]} read also without their NUL bytes)}"

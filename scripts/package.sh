@@ -16,11 +16,25 @@ rm -f dist/zorta-preset-converter_*.deb
 
 deb=$(ls dist/zorta-preset-converter_*.deb)
 desktop-file-validate build/resources/zorta-preset-converter.desktop
-# Errors fail the build; the warnings left are explained in the README.
+# Errors fail the build; the warnings left are explained in docs/development.md.
 lintian --fail-on error --suppress-tags-from-file packaging/debian/lintian-accepted "$deb"
 # Every tag, pedantic ones included: none may say a hardening flag is missing.
 if lintian -I -L +pedantic "$deb" | grep -i hardening; then
     echo "package.sh: the programs are built without some hardening flag" >&2
+    exit 1
+fi
+# The man pages as lintian reads them (whatis entries, groff's messages, spelling):
+# every tag of that check, pedantic ones included, fails the package.
+if lintian -C documentation/manual -I -L +pedantic "$deb" | grep .; then
+    echo "package.sh: lintian finds fault with a man page" >&2
+    exit 1
+fi
+# The page made by help2man from --help: whatis reads its NAME, and --help's first
+# line gave it a SYNOPSIS.
+page=build/packaging/zorta-convert.1.gz
+if [ "$(lexgrog "$page")" != "$page: \"zorta-convert - convert Velmont Reverb presets to Velmont Reverb 2 presets\"" ] \
+   || ! zcat "$page" | grep -c '^\.SH SYNOPSIS$' >/dev/null; then
+    echo "package.sh: zorta-convert(1) has no whatis entry or no SYNOPSIS" >&2
     exit 1
 fi
 echo "$deb"

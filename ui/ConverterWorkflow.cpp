@@ -236,6 +236,10 @@ void Converter::reportFiles (const LibraryConversion& ended)
             requestInfoBox (getHeadingText (failure.heading), failure.result.getErrorMessage());
     }
 
+    // No preset was lost to another file's of the same name: the user learns where it went.
+    if (! ended.getRenamed().isEmpty())
+        requestInfoBox (juce::String (Texts::writtenUnderAnotherName).dropLastCharacters (1), ended.getRenamed().joinIntoString ("\n"));
+
     if (showBusy != nullptr)
         showBusy (false);
 

@@ -1,7 +1,10 @@
 #include "LibraryConversion.h"
 
+#include "NativePanel.h"
+
 #include "run/ConversionRun.h"
 #include "presets/PresetFileName.h"
+#include "system/FileNameOrder.h"
 #include "Texts.h"
 
 #include <limits>
@@ -31,13 +34,21 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
         }
 
         auto name = mirrored[folderIndex++];
+
+        // Of two names that are one folder to the system (on Windows, equal but for
+        // letter case), the earlier drop keeps it, as of two names alike: left to the
+        // check below, not to the names' order.
+        if (name.isEmpty() && presetFolderName (path.getFileName()) == path.getFileName())
+            name = path.getFileName();
+
         auto target = childFileOf (outputFolder, name);
         bool again = false, taken = false;
 
         for (auto& earlier : dropped)
         {
             again = again || earlier.path == path;
-            taken = taken || (earlier.outputFolder != juce::File() && earlier.outputFolder == target);
+            taken = taken || (earlier.outputFolder != juce::File()
+                               && FileNameOrder::same (earlier.outputFolder.getFullPathName(), target.getFullPathName()));
         }
 
         if (again)
@@ -48,7 +59,7 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
         if (name.isEmpty() || taken)
             failures.push_back ({ path,
                                   juce::Result::fail ("its presets would share the output folder \""
-                                                        + childFileOf (outputFolder, presetFolderName (path.getFileName())).getFullPathName()
+                                                        + NativePanel::shownPath (childFileOf (outputFolder, presetFolderName (path.getFileName())))
                                                         + "\" with another dropped folder's: not converted"),
                                   FailureHeading::leftOut });
         else
@@ -117,6 +128,14 @@ void LibraryConversion::run()
     };
 
     conversion.onPresetWritten = [this] (const juce::File&) { ++presetsWritten; };
+
+    conversion.onFileNoted = [this] (const ConversionRun::FileNote& n)
+    {
+        auto file = [] (const std::string& p) { return juce::File (juce::String::fromUTF8 (p.data(), (int) p.size())); };
+        notes.add (file (n.path).getFullPathName() + ": " + n.describe (file (n.holderPath).getFullPathName()));
+        (n.kind == ConversionRun::FileNote::Kind::writtenUnderAnotherName ? renamed : sharedNames)
+            .add (relativeName (file (n.path)) + ": " + n.describe (relativeName (file (n.holderPath))));
+    };
 
     conversion.onFileStarted = [this, &started] (size_t numRead, size_t numInputs, const juce::File& file)
     {
@@ -194,7 +213,7 @@ juce::String LibraryConversion::relativeName (const juce::File& file) const
                                 : d.path.getFileName() + juce::File::getSeparatorString() + inside;
     }
 
-    return file.getFullPathName();
+    return NativePanel::shownPath (file);
 }
 
 juce::String LibraryConversion::getTitle() const
@@ -217,7 +236,7 @@ juce::String LibraryConversion::describe (size_t namedOfEach) const
     if (filesFound == 0 && failures.empty())
     {
         if (numFolders == 1 && dropped.size() == 1)
-            return Texts::noPresetFilesIn (dropped.front().path);
+            return Texts::noPresetFilesIn (juce::File (NativePanel::shownPath (dropped.front().path)));
 
         return Texts::noPresetFilesInDropped;
     }
@@ -245,7 +264,9 @@ juce::String LibraryConversion::describe (size_t namedOfEach) const
             return;
 
         lines.add ({});
-        lines.add (heading);
+
+        if (heading.isNotEmpty())
+            lines.add (heading);
 
         auto named = juce::jmin (namedOfEach, (size_t) items.size());
 
@@ -256,8 +277,12 @@ juce::String LibraryConversion::describe (size_t namedOfEach) const
             lines.add (Texts::andMore ((size_t) items.size() - named));
     };
 
+    // Programs of one name in one file: the later one replaced the earlier, as in a
+    // single file's conversion; one line each, under no heading.
+    addList ({}, sharedNames);
     addList (Texts::filesNotConverted ((size_t) notConverted.size()), notConverted);
     addList (Texts::presetsNotWritten, notWritten);
+    addList (Texts::writtenUnderAnotherName, renamed);
 
     return lines.joinIntoString ("\n");
 }
@@ -268,11 +293,13 @@ juce::String LibraryConversion::describeStopped() const
     lines.add (Texts::stopped (filesRead, filesFound, presetsWritten, getDestination()));
 
     if (lastFile != juce::File())
-        lines.add (Texts::cutShort (lastFile, fileRead ? programsConverted.load() : 0, fileRead ? programsInFile.load() : 0));
+        lines.add (Texts::cutShort (juce::File (NativePanel::shownPath (lastFile)), fileRead ? programsConverted.load() : 0, fileRead ? programsInFile.load() : 0));
 
     // Each failure as the command line writes it.
     for (auto& f : failures)
-        lines.add (f.file.getFullPathName() + ": " + describeFailure (f.heading, f.result));
+        lines.add (NativePanel::shownPath (f.file) + ": " + describeFailure (f.heading, f.result));
+
+    lines.addArray (notes);
 
     return lines.joinIntoString ("\n");
 }

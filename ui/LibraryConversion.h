@@ -79,6 +79,11 @@ public:
     /** Once done: each failure, in the order the run found them. */
     const std::vector<FileFailure>& getFailures() const noexcept    { return failures; }
 
+    /** Once done: the presets written under another name, each in one line after the
+        file's name, as the summary names them.
+    */
+    const juce::StringArray& getRenamed() const noexcept            { return renamed; }
+
     /** Where the presets went: the dropped folder's own output folder when one folder
         and nothing else was dropped, else the output folder.
     */
@@ -108,6 +113,8 @@ private:
 
     // Written by the run's thread until done, then only read.
     std::vector<FileFailure> failures;
+    juce::StringArray notes;                // as the command line writes them
+    juce::StringArray renamed, sharedNames; // each kind, as the summary names them
     size_t filesConverted = 0;
 
     std::atomic<bool> listing { true }, done { false };

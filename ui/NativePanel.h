@@ -20,6 +20,11 @@ namespace NativePanel
     */
     juce::File droppedFile (const juce::String& path);
 
+    /** A path as the user knows it, for a report: a dropped file's as the desktop gave
+        it, without the literal form's prefix that droppedFile put before it.
+    */
+    juce::String shownPath (const juce::File& file);
+
     /** Shows an information box with OK and Cancel that leaves the window usable, as the
         native boxes do on Windows (on Linux the framework's native box would block it).
     */

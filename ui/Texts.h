@@ -86,14 +86,18 @@ namespace Texts
 
     inline juce::String filesNotConverted (size_t n)    { return count (n, "file", "files") + " not converted:"; }
     constexpr const char* presetsNotWritten = "Presets not written:";
+    constexpr const char* writtenUnderAnotherName = "Written under another name:";
     inline juce::String andMore (size_t n)              { return "and " + juce::String ((juce::int64) n) + " more"; }
 
-    /** The first line on standard error when the window is closed during a conversion. */
+    /** The first line on standard error when the window is closed during a conversion.
+        The folder is named only once a preset is in it: one closed while the library was
+        still being listed was never made.
+    */
     inline juce::String stopped (size_t done, size_t found, size_t presets, const juce::File& folder)
     {
         return "Zorta Preset Converter: stopped after " + juce::String ((juce::int64) done) + " of "
-                 + count (found, "file", "files") + ": " + count (presets, "preset", "presets")
-                 + " written into \"" + folder.getFullPathName() + "\"";
+                 + count (found, "file", "files") + ": " + count (presets, "preset", "presets") + " written"
+                 + (presets > 0 ? " into \"" + folder.getFullPathName() + "\"" : juce::String());
     }
 
     /** The line that names the file the close cut short. */

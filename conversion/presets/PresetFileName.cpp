@@ -1,5 +1,6 @@
 #include "presets/PresetFileName.h"
 
+#include "system/DeviceNames.h"
 #include "system/FileNameOrder.h"
 
 #include <cstring>
@@ -10,29 +11,6 @@ namespace zorta
 
 namespace
 {
-    /** Windows opens a device, not a file, for names such as CON or LPT1, whatever
-        extension follows. Returns the length of the device name a file name starts
-        with, or 0 when it names no device.
-    */
-    int windowsDeviceNameLength (const juce::String& name)
-    {
-        // Trailing spaces and dots of the part before the extension do not count.
-        auto stem = name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .");
-
-        for (auto* device : { "CON", "PRN", "AUX", "NUL" })
-            if (stem.equalsIgnoreCase (device))
-                return stem.length();
-
-        const juce::String digits (juce::CharPointer_UTF8 ("123456789\xc2\xb9\xc2\xb2\xc2\xb3"));
-
-        if (stem.length() == 4
-             && (stem.startsWithIgnoreCase ("COM") || stem.startsWithIgnoreCase ("LPT"))
-             && digits.containsChar (stem.getLastCharacter()))
-            return stem.length();
-
-        return 0;
-    }
-
     bool isForbiddenInFileName (juce::juce_wchar c)
     {
         return c < 32 || (c < 128 && std::strchr ("<>:\"/\\|?*", (int) c) != nullptr);
@@ -79,7 +57,7 @@ namespace
 
         auto legal = replaced.toUTF8();
 
-        if (auto deviceNameLength = windowsDeviceNameLength (legal))
+        if (auto deviceNameLength = DeviceNames::windowsDeviceNameLength (legal))
             legal = legal.replaceSection (deviceNameLength, 0, "_");
 
         return shortenedToFit (legal, maxBytes);
@@ -89,6 +67,12 @@ namespace
 juce::String presetFileName (const juce::String& programName)
 {
     return legalName (programName, maxFileNameBytes - 4) + ".xml";
+}
+
+juce::String numberedPresetFileName (const juce::String& programName, int number)
+{
+    auto suffix = " (" + juce::String (number) + ").xml";
+    return legalName (programName, maxFileNameBytes - (size_t) suffix.getNumBytesAsUTF8()) + suffix;
 }
 
 juce::String presetFolderName (const juce::String& folderName)

@@ -25,6 +25,12 @@ constexpr size_t maxFileNameBytes = 255;
 */
 juce::String presetFileName (const juce::String& programName);
 
+/** The file name of the preset a program gets when its own is taken in the folder: the
+    program name, cut short where needed, with " (number)" and ".xml" ("Hall (2).xml"),
+    under the rules of presetFileName.
+*/
+juce::String numberedPresetFileName (const juce::String& programName, int number);
+
 /** The name of the output folder's subfolder that takes the presets of a library's
     subfolder: the folder's name under the rules of presetFileName (without ".xml"),
     and with the spaces and dots it ends with replaced, which Windows would drop.

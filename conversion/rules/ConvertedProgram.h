@@ -10,6 +10,7 @@ namespace zorta
 */
 struct ConvertedProgram
 {
+    juce::String programName;   // as the file names it
     juce::String fileName;
     juce::MemoryBlock text;
     juce::Result result = juce::Result::ok();

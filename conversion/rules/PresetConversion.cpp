@@ -45,7 +45,8 @@ ConvertedProgram convertProgram (const juce::XmlElement& program)
     preset.appendParam ("Gain", 0.0);
     preset.appendParam ("DryWet", 33.0);
 
-    converted.fileName = presetFileName (getProgramName (program));
+    converted.programName = getProgramName (program);
+    converted.fileName = presetFileName (converted.programName);
 
     if (complete)
         converted.text = preset.getText();

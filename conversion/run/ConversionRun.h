@@ -1,17 +1,17 @@
 #pragma once
 
+#include "run/PresetNames.h"
+#include "run/ProtectedInputs.h"
+#include "run/RunInputs.h"
+#include "run/RunOutcomes.h"
 #include "system/FailureHeading.h"
 #include "system/FileIdentity.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace zorta
 {
@@ -19,8 +19,6 @@ namespace zorta
 class PresetFolderWriter;
 class DryRunWriter;
 struct ConvertedProgram;
-struct PendingFile;
-struct LibraryWalk;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
     of each, the writer it owns, and a result per file.
@@ -43,8 +41,16 @@ struct LibraryWalk;
     that was actually read, or whatever lies at an input's name when the preset would be
     moved; such a preset is reported as not written, with the reason.
 
+    Within one output folder, no preset replaces another file's preset of the run: it is
+    written under the next free name (PresetNames), and the run says so.
+
     The presets of all files share one writer, so one lock, one leftovers scan and one
     sync per batch serve the whole run.
+
+    The subjects of a run each have their file: the walk of a library (LibraryWalk), the
+    inputs chosen and the paths made from them (RunInputs), the refusal of crossed
+    outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
+    became of each input (RunOutcomes); this class holds the run itself.
 */
 class ConversionRun
 {
@@ -88,6 +94,32 @@ public:
         were read), and for every path that names no input; only failures are reported.
     */
     std::function<void (const FileResult&)> onFileFailed;
+
+    /** Called, without failing the run, for each preset written under another name than
+        its program's because the run gave that name to a preset of another file in the
+        same folder, and once a file is converted for each name that several of its
+        programs had.
+    */
+    struct FileNote
+    {
+        enum class Kind { writtenUnderAnotherName, programsOfOneName };
+
+        Kind kind;
+        std::string path;           // the input's, as the system names it: raw bytes
+        juce::String programName;
+        juce::String fileName;      // written under
+        juce::String heldName;      // writtenUnderAnotherName: the name taken, and by which input
+        std::string holderPath;
+        int count = 0;              // programsOfOneName: how many had the name
+
+        /** The note in one line, after the input's name: "\"Hall\" written as \"Hall (2).xml\":
+            \"Hall.xml\" holds the preset from HOLDER", or "2 programs named \"Hall\": the
+            later one is kept".
+        */
+        juce::String describe (const juce::String& holderName) const;
+    };
+
+    std::function<void (const FileNote&)> onFileNoted;
 
     /** Asked before each folder of a walk and each step of programs: once it returns
         true, the walk ends, no more programs are converted, and convertAll returns after
@@ -143,66 +175,27 @@ public:
     /** The inputs read whose presets were written: at least one of them, or the file
         held no program.
     */
-    size_t getNumFilesConverted() const noexcept        { return numFilesConverted; }
+    size_t getNumFilesConverted() const noexcept        { return outcomes.getNumFilesConverted(); }
 
 private:
-    /** A folder that holds inputs, or leads to one, named once: its path is its parent's
-        and its name, so no input keeps a full path.
-    */
-    struct Folder
-    {
-        juce::uint32 parent;        // noParent for a folder added by its full path
-        std::string name;           // the bytes listed, or the full path
-        juce::String outputName;    // the subfolder of the parent's output folder, or its full path
-        FileIdentity identity;
-        bool hasInputs = false;
-    };
-
-    static constexpr juce::uint32 noParent = 0xffffffff;
-
-    struct Input
-    {
-        juce::uint32 folder;
-        std::string name;           // the bytes listed
-        FileIdentity identity;
-    };
-
     void fail (const std::string& path, const juce::Result&, FailureHeading = FailureHeading::none);
-    void addInput (Input, const FileIdentity& entryIdentity);
-    juce::uint32 addFolderNamed (const juce::File& folder, const juce::File& outputFolder, const FileIdentity&);
-    void walk (LibraryWalk&);
-    void listInto (LibraryWalk&);
+    void addInput (RunInputs::Input, const FileIdentity& entryIdentity);
     bool isOutputFolder (const FileIdentity& folder);
-    bool refusedAsCrossed();
-    juce::File pathOf (juce::uint32 folder, bool output) const;
-    juce::File inputFile (size_t index) const;
-    juce::File outputFolderOf (size_t index) const;
-    bool isInput (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry);
-    void indexInputNames();
     void convert (size_t index);
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
-    void noteOutcome (size_t index, const juce::File& preset, const juce::Result&, bool spelledOtherwise);
-    void finishFile (size_t index);
+    void nameProgram (size_t index, ConvertedProgram&);
+    void note (size_t index, FileNote);
 
     const Options options;
-    std::vector<Folder> folders;
-    std::vector<Input> inputs;
-    std::vector<std::unique_ptr<PendingFile>> pending;
+    RunInputs inputs;                       // the folders and files chosen (RunInputs)
+    ProtectedInputs protectedInputs;        // what no preset may replace (ProtectedInputs)
+    RunOutcomes outcomes { inputs };        // what became of each input (RunOutcomes)
+    PresetNames presetNames;                // no preset lost to another file's name (PresetNames)
     std::unique_ptr<PresetFolderWriter> writer;
     std::unique_ptr<DryRunWriter> dryRunWriter;
-    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
-    size_t numFilesConverted = 0;
-
-    // Asked by the writer's thread too, right before each move: the files the run listed
-    // (each once: a file named twice is converted once) or read (read ones join while it
-    // runs), the links that name them, and the names of its inputs in each folder.
-    std::mutex protectedLock;
-    std::set<FileIdentity> protectedFiles;
-    std::multimap<FileIdentity, juce::uint32> foldersByIdentity;
-    std::vector<std::vector<juce::uint32>> inputsByFolder;     // sorted by name
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

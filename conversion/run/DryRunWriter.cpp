@@ -171,6 +171,24 @@ juce::Result DryRunWriter::open (const juce::File& folder)
     return result;
 }
 
+/** The name of the folder the run would have made at target's path, as the run first
+    spelled it; empty when it made none there.
+*/
+juce::String DryRunWriter::madeName (const juce::File& target) const
+{
+    auto* parent = findNode (target.getParentDirectory().getFullPathName().toStdString());
+
+    if (parent == nullptr)
+        return {};
+
+    auto child = parent->children.find (target.getFileName().toStdString());
+
+    if (child == parent->children.end() || ! nodes[child->second].isKnown || nodes[child->second].state != Known::madeFolder)
+        return {};
+
+    return juce::String::fromUTF8 (child->first.data(), (int) child->first.size());
+}
+
 /** What moving a preset over target would give, in the writer's order of checks. */
 juce::Result DryRunWriter::moveOutcome (const juce::File& target)
 {
@@ -202,11 +220,22 @@ void DryRunWriter::commit()
         bool spelledOtherwise = false;
 
         // Named as the writer would name it: as the run first spelled a name that the
-        // system takes for the same (on Windows, equal but for letter case).
+        // system takes for the same (on Windows, equal but for letter case), or as the
+        // file already there is spelled.
         if (auto spelled = madeSpellings.find (asked); q.result.wasOk() && spelled != madeSpellings.end())
         {
             spelledOtherwise = spelled->second != asked;
             target = juce::File (spelled->second);
+        }
+        else if (q.result.wasOk())
+        {
+            auto listed = madeName (target);
+
+            if (listed.isEmpty())
+                listed = InputListing::listedName (target);
+
+            spelledOtherwise = listed != q.fileName;
+            target = childFileOf (q.folder, listed);
         }
 
         auto result = q.result.wasOk() ? moveOutcome (target) : q.result;
@@ -216,7 +245,7 @@ void DryRunWriter::commit()
             auto& made = nodes[nodesOf (target.getFullPathName().toStdString()).back()];
             made.isKnown = true;
             made.state = Known::madeFile;
-            madeSpellings.emplace (asked, asked);
+            madeSpellings.emplace (asked, target.getFullPathName());
         }
 
         done.push_back ({ target, result, q.owner, spelledOtherwise });

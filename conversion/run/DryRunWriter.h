@@ -70,7 +70,8 @@ private:
     */
     struct PathNode
     {
-        std::map<std::string, juce::uint32> children;
+        // Names the system takes for one are one node: on Windows, "hall.xml" and HALL.xml.
+        std::map<std::string, juce::uint32, FileNameOrder> children;
         Known state = Known::folder;
         bool isKnown = false;
     };
@@ -81,6 +82,7 @@ private:
     std::vector<juce::uint32> nodesOf (const std::string& path, std::vector<size_t>* ends = nullptr);
     const PathNode* findNode (const std::string& path) const;
 
+    juce::String madeName (const juce::File& target) const;
     void useFolder (const std::string& key);
     juce::Result open (const juce::File& folder);
     juce::Result moveOutcome (const juce::File& target);

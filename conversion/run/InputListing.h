@@ -34,6 +34,17 @@ namespace InputListing
     */
     juce::Result resolve (const std::string& typed, juce::File& resolved);
 
+    /** resolve() for a folder to write into: also a failure, and an empty resolved, when
+        the system would open a device for a name in the path (on Windows, NUL or COM1).
+    */
+    juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved);
+
+    /** The name of the entry at file's path as its folder lists it (on Windows, an
+        entry whose name is equal but for letter case), or file's own name when there is
+        none.
+    */
+    juce::String listedName (const juce::File& file);
+
     /** One entry of a folder, as the folder lists it. */
     struct Entry
     {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "run/ListedFolder.h"
+#include "run/RunInputs.h"
+#include "system/FailureHeading.h"
 #include "system/FileIdentity.h"
 
 #include <juce_core/juce_core.h>
 
-#include <algorithm>
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,43 @@
 namespace zorta
 {
 
-/** A walk of one library: the folders from the top to the one being read, each with
-    its children sorted by relative path (a file by its name, a subfolder by its output
-    name and a separator, which sorts the whole paths as their text sorts), so that the
-    inputs come in their final order without a full path kept for any of them.
+/** The walk of one library: each folder from the top, reached from its parent by the
+    exact name listed (ListedFolder), its files ending in .xml taken as inputs and, when
+    recursive, its subfolders walked, all in their final order (sorted by relative path)
+    without a full path kept for any of them. The output folder, known by identity, is
+    left out with everything under it; what cannot be read or named is reported.
 */
-struct LibraryWalk
+class LibraryWalk
 {
+public:
+    struct Options
+    {
+        bool recursive = false;
+
+        /** True for the output folder (asked again until it exists). */
+        std::function<bool (const FileIdentity& folder)> isOutputFolder;
+
+        /** Asked before each folder: once true, the walk ends. */
+        std::function<bool()> shouldStop;
+
+        /** An input found, with the identity of its entry (a link, where it is one). */
+        std::function<void (RunInputs::Input, const FileIdentity& entryIdentity)> onInput;
+
+        /** What cannot be read or named. */
+        std::function<void (const std::string& path, const juce::Result&, FailureHeading)> onFailure;
+    };
+
+    LibraryWalk (RunInputs&, Options);
+
+    /** Walks the folder given by its index among the run's folders, opened as top. */
+    void walk (std::unique_ptr<ListedFolder> top, juce::uint32 index);
+
+    /** Ends in ".xml", any letter case, read on the raw bytes of the name. */
+    static bool hasXmlExtension (const std::string& name);
+
+    static constexpr const char* notUtf8Message = "the name is not valid UTF-8, so its presets cannot be named: not converted";
+
+private:
     struct Child
     {
         std::string name;
@@ -30,32 +61,9 @@ struct LibraryWalk
         bool isFolder() const noexcept      { return outputName.isNotEmpty(); }
 
         /** By relative path: a file by its name, a subfolder by its output name followed
-            by the separator.
+            by the separator, which sorts the whole paths as their text sorts.
         */
-        static bool before (const Child& a, const Child& b)
-        {
-            auto* pa = a.isFolder() ? a.outputName.toRawUTF8() : a.name.data();
-            auto* pb = b.isFolder() ? b.outputName.toRawUTF8() : b.name.data();
-            size_t na = a.isFolder() ? a.outputName.getNumBytesAsUTF8() : a.name.size();
-            size_t nb = b.isFolder() ? b.outputName.getNumBytesAsUTF8() : b.name.size();
-            auto common = std::min (na, nb);
-
-            if (auto c = std::memcmp (pa, pb, common); c != 0)
-                return c < 0;
-
-            size_t la = na + (a.isFolder() ? 1 : 0), lb = nb + (b.isFolder() ? 1 : 0);
-
-            for (auto i = common; i < std::min (la, lb); ++i)
-            {
-                auto ca = i < na ? (unsigned char) pa[i] : (unsigned char) '/';
-                auto cb = i < nb ? (unsigned char) pb[i] : (unsigned char) '/';
-
-                if (ca != cb)
-                    return ca < cb;
-            }
-
-            return la < lb;
-        }
+        static bool before (const Child& a, const Child& b);
     };
 
     struct Frame
@@ -71,6 +79,12 @@ struct LibraryWalk
     */
     static constexpr size_t maxHeld = 16;
 
+    void listInto (Frame&);
+    void leave();
+    void enter (Frame&, Child);
+
+    RunInputs& inputs;
+    const Options options;
     std::vector<Frame> frames;
     size_t firstHeld = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 namespace zorta
 {
 
@@ -17,6 +19,11 @@ namespace zorta
 struct FileNameOrder
 {
     bool operator() (const juce::String& a, const juce::String& b) const;
+
+    /** The same order for names held as the system's bytes: UTF-8 on Windows, which
+        always converts there; any bytes on Linux, compared as they are.
+    */
+    bool operator() (const std::string& a, const std::string& b) const;
 
     /** True when the system takes both names for one. */
     static bool same (const juce::String& a, const juce::String& b);

@@ -85,11 +85,21 @@ Function skipTo
 FunctionEnd
 
 ; Reads /D=FOLDER as NSIS does (unquoted, the rest of the line), and also as cmd users
-; and programs that quote their arguments write it: "/D=FOLDER" or /D="FOLDER".
+; and programs that quote their arguments write it: "/D=FOLDER" or /D="FOLDER". A
+; command line longer than a string here holds would be read cut, and a /D= in it
+; could name another folder: $commandLineLength then says how long it is, and no folder
+; is read from it.
+Var commandLineLength
 Function readAskedDir
     StrCpy $askedDir ""
     StrCpy $askedGiven 0
     StrCpy $6 "$\""
+    System::Call 'kernel32::GetCommandLineW() p.r3'
+    System::Call 'kernel32::lstrlenW(p r3) i.r1'
+    StrCpy $commandLineLength $1
+    IntCmp $1 ${NSIS_MAX_STRLEN} 0 +2 0
+        Return
+    StrCpy $commandLineLength 0
     System::Call 'kernel32::GetCommandLineW() w.r3'
     StrLen $1 $3
     StrCpy $0 0
@@ -179,12 +189,46 @@ FunctionEnd
 !insertmacro PLAIN_PATH ""
 !insertmacro PLAIN_PATH "un."
 
+; $0 with every / made \, as Windows reads a path (NSIS would drop them from $INSTDIR).
+Function backslashed
+    Exch $0
+    Push $1
+    Push $2
+    Push $3
+    Push $4
+    StrCpy $1 ""
+    StrLen $3 $0
+    ${For} $2 0 $3
+        StrCpy $4 $0 1 $2
+        ${IfThen} $4 == "/" ${|} StrCpy $4 "\" ${|}
+        StrCpy $1 "$1$4"
+    ${Next}
+    StrCpy $0 $1
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
 Function .onInit
     SetShellVarContext current
     StrCpy $doneText "Completed"
     StrCpy $doneSubCaption ": Completed"
     Call readAskedDir
+    ${If} $commandLineLength > 0
+        IntOp $1 ${NSIS_MAX_STRLEN} - 1
+        StrCpy $0 "The command line is $commandLineLength characters long, and this installer reads at most $1: give a shorter folder after /D=. Nothing was changed."
+        Push $0
+        Call tellSilent
+        MessageBox MB_OK|MB_ICONSTOP "$0" /SD IDOK
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
     ${If} $askedGiven == 1
+        Push $askedDir
+        Call backslashed
+        Pop $askedDir
         StrCpy $INSTDIR $askedDir
         StrCpy $askedInstDir $INSTDIR
     ${EndIf}
@@ -198,6 +242,62 @@ Function un.onInit
     Call un.plainPath
     Pop $INSTDIR
 FunctionEnd
+
+; A folder's identity on its file system (its volume and its number there), the same
+; through every path that leads to it: another drive letter, a subst drive, a junction.
+; "" when the folder cannot be opened.
+!macro FOLDER_IDENTITY PREFIX
+Function ${PREFIX}folderIdentity
+    Exch $0
+    Push $1
+    Push $2
+    Push $3
+    Push $4
+    Push $5
+    ; Opening a folder needs backup semantics; no access is asked, and nothing is shared away.
+    System::Call 'kernel32::CreateFileW(w r0, i 0, i 7, p 0, i 3, i 0x02000000, p 0) p .r1'
+    StrCpy $0 ""
+    ${If} $1 != -1
+        System::Call '*(i,i,i,i,i,i,i,i,i,i,i,i,i) p .r2'
+        System::Call 'kernel32::GetFileInformationByHandle(p r1, p r2) i .r3'
+        ${If} $3 <> 0
+            System::Call '*$2(i,i,i,i,i,i,i,i .r3,i,i,i,i .r4,i .r5)'
+            StrCpy $0 "$3:$4:$5"
+        ${EndIf}
+        System::Free $2
+        System::Call 'kernel32::CloseHandle(p r1)'
+    ${EndIf}
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
+; Whether the paths $0 and $1 name one folder: "1" or "0", in $2. Paths of which one
+; cannot be opened are one folder only when they are written alike.
+Function ${PREFIX}sameFolder
+    StrCpy $2 1
+    ${If} $0 != $1
+        Push $0
+        Call ${PREFIX}folderIdentity
+        Pop $2
+        Push $1
+        Call ${PREFIX}folderIdentity
+        Exch $3
+        ${If} $2 != ""
+        ${AndIf} $2 == $3
+            StrCpy $2 1
+        ${Else}
+            StrCpy $2 0
+        ${EndIf}
+        Pop $3
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro FOLDER_IDENTITY ""
+!insertmacro FOLDER_IDENTITY "un."
 
 ; Stops a run before anything was touched: the reason goes to a silent run's caller or
 ; to the details list, and the last page says that nothing was changed.
@@ -248,8 +348,13 @@ Function checkFolder
         Push $0
         Call plainPath
         Pop $0
-        ${If} $0 != $INSTDIR
-        ${AndIf} ${FileExists} "$0\ZortaPresetConverter.exe"
+        StrCpy $1 $INSTDIR
+        Call sameFolder
+        ; An update through another path of the installed folder keeps the path the
+        ; entry and the shortcut know.
+        ${If} $2 == 1
+            StrCpy $INSTDIR $0
+        ${ElseIf} ${FileExists} "$0\ZortaPresetConverter.exe"
             Push "${PRODUCT} is already installed in $0: uninstall it first, or install into that folder. Nothing was changed."
             Call refuseUnchanged
         ${EndIf}
@@ -337,7 +442,13 @@ Function checkParents
         StrCpy $3 "its path is $1 characters long, and Windows programs take at most 235 for a folder of files such as THIRD-PARTY-NOTICES.txt"
     ${ElseIf} $0 == ":"
         StrCpy $0 $INSTDIR 2
-        ${IfNot} ${FileExists} "$0\*.*"
+        ; The root of a new, empty drive lists no entry at all: its attributes say it is there.
+        System::Call 'kernel32::GetFileAttributesW(w "$0\") i .r2'
+        ${If} $2 = -1
+            StrCpy $2 0
+        ${EndIf}
+        IntOp $2 $2 & 0x10
+        ${If} $2 = 0
             StrCpy $3 "the drive $0 does not exist"
         ${Else}
             ; Each folder above it, and the folder itself, must be a folder if it exists.
@@ -400,6 +511,17 @@ FunctionEnd
 !insertmacro FILE_STATE ""
 !insertmacro FILE_STATE "un."
 
+; Sets $0 to "unwritable" when $0 is "" and the file NAME beside the programs is read-only.
+!macro READ_ONLY_BESIDE NAME
+    ${If} $0 == ""
+        System::Call 'kernel32::GetFileAttributesW(w "$INSTDIR\${NAME}") i .r1'
+        ${If} $1 <> -1
+            IntOp $1 $1 & 1
+            ${IfThen} $1 <> 0 ${|} StrCpy $0 "unwritable" ${|}
+        ${EndIf}
+    ${EndIf}
+!macroend
+
 ; Every file is checked before any is touched, so an update never leaves old and new
 ; files mixed: a running program's file cannot be replaced or removed, and neither can
 ; a read-only one or one in a folder the user may not change.
@@ -414,6 +536,12 @@ Function ${PREFIX}checkReplaceable
             Call ${PREFIX}fileState
             Pop $0
         ${EndIf}
+        ; The files beside the programs are replaced or removed too. Uninstall.exe runs
+        ; while the uninstaller does, so only its attribute is asked.
+        !insertmacro READ_ONLY_BESIDE "LICENSE.txt"
+        !insertmacro READ_ONLY_BESIDE "THIRD-PARTY-NOTICES.txt"
+        !insertmacro READ_ONLY_BESIDE "UninstallCore.exe"
+        !insertmacro READ_ONLY_BESIDE "Uninstall.exe"
         ${If} $0 == ""
             ClearErrors
             FileOpen $1 "$INSTDIR\~zorta-setup-probe.tmp" w
@@ -496,8 +624,9 @@ Section "Uninstall"
     Pop $0
     StrCpy $5 0
     ${If} $0 != ""
-    ${AndIf} $0 == $INSTDIR
-        StrCpy $5 1
+        StrCpy $1 $INSTDIR
+        Call un.sameFolder
+        StrCpy $5 $2
     ${EndIf}
     Delete "$INSTDIR\ZortaPresetConverter.exe"
     Delete "$INSTDIR\zorta-convert.exe"

@@ -12,7 +12,9 @@ set -u
 native=$1 windows=$2 convert=$3 count=${4:-10000} rounds=${5:-3} other=${6:-}
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' HOME="$work/home"
-trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../lib/wine-end.sh"
+trap 'end_wine_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 mkdir -p "$HOME"
 wineboot --init >/dev/null 2>&1
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }

@@ -2,6 +2,8 @@
 
 #include "cli/CommandRun.h"
 
+#include "CommandLineOptions.h"
+
 #include <gtest/gtest.h>
 
 using namespace zorta;
@@ -25,7 +27,8 @@ TEST (ConvertCommand, HelpAndVersion)
 {
     auto help = run ({ "--help" });
     EXPECT_EQ (help.status, 0);
-    EXPECT_EQ (help.out[0], "usage: zorta-convert [-r] [-n] [-o DIR] PATH...");
+    // help2man makes the man page's SYNOPSIS from this line.
+    EXPECT_EQ (help.out[0], "Usage: zorta-convert [-r] [-n] [-o DIR] PATH...");
 
     // Every way of writing an option that --help shows is one the parser takes.
     juce::StringArray shown;
@@ -47,6 +50,87 @@ TEST (ConvertCommand, HelpAndVersion)
     auto version = run ({ "--version" });
     EXPECT_EQ (version.status, 0);
     EXPECT_EQ (version.out, juce::StringArray ({ "Zorta Preset Converter 1.0.1" }));
+}
+
+TEST (ConvertCommand, OptionsAreTakenAsGetoptLongTakesThem)
+{
+    ScratchFolder scratch;
+    auto library = path (scratch.file ("lib"));
+    scratch.write ("lib/a.xml", bank (program ("A", "")));
+    scratch.write ("lib/sub/s.xml", bank (program ("S", "")));
+
+    // {name, arguments with O for the output folder and L for the library (no option's
+    // name holds a capital), what it gave}
+    struct Case { const char* name; std::vector<std::string> args; const char* expected; };
+    const Case cases[] = {
+        { "-oDIR",                  { "-oO", "L" },                         "0 written: A.xml" },
+        { "-o DIR",                 { "-o", "O", "L" },                     "0 written: A.xml" },
+        { "--output-dir=DIR",       { "--output-dir=O", "L" },              "0 written: A.xml" },
+        { "--output-dir DIR",       { "--output-dir", "O", "L" },           "0 written: A.xml" },
+        { "--out DIR",              { "--out", "O", "L" },                  "0 written: A.xml" },
+        { "--o=DIR",                { "--o=O", "L" },                       "0 written: A.xml" },
+        { "grouped switches",       { "-rn", "-o", "O", "L" },              "0 listed: A.xml sub/S.xml" },
+        { "-rnoDIR",                { "-rnoO", "L" },                       "0 listed: A.xml sub/S.xml" },
+        { "-rno DIR",               { "-rno", "O", "L" },                   "0 listed: A.xml sub/S.xml" },
+        { "abbreviated switches",   { "--rec", "--dry", "-oO", "L" },       "0 listed: A.xml sub/S.xml" },
+        { "options after the PATH", { "L", "-o", "O", "-r" },               "0 written: A.xml sub/S.xml" },
+        { "-- ends the options",    { "-oO", "--", "L", "-r" },             "1 written: A.xml" },
+        { "an unknown short option in a group", { "-rx", "-oO", "L" },      "2 unknown option -x" },
+        { "an unknown long option", { "--output-dirs", "O", "L" },          "2 unknown option --output-dirs" },
+        { "a value for a switch",   { "--recursive=yes", "-oO", "L" },      "2 unknown option --recursive=yes" },
+        { "-o with no DIR",         { "L", "-o" },                          "2 --output-dir needs a folder" },
+        { "-o taking the next argument as DIR", { "-rno", "L" },            "2 no preset file or folder given" },
+    };
+
+    int index = 0;
+
+    for (auto& c : cases)
+    {
+        auto out = scratch.file ("out" + juce::String (++index));
+        std::vector<std::string> args;
+
+        for (auto arg : c.args)
+        {
+            args.push_back (juce::String (arg).replace ("O", path (out)).replace ("L", library).toStdString());
+        }
+
+        auto r = runRaw (args);
+        juce::String got (r.status);
+
+        if (r.status == 2)
+        {
+            got << " " << r.err[0].fromFirstOccurrenceOf ("zorta-convert: ", false, false);
+        }
+        else
+        {
+            got << (out.exists() ? " written:" : " listed:");
+            for (auto& line : r.out)
+                got << " " << juce::File (line).getRelativePathFrom (out).replace ("\\", "/");
+        }
+
+        EXPECT_EQ (got, c.expected) << c.name;
+    }
+}
+
+TEST (ConvertCommand, ALongOptionIsTakenByAnyBeginningNoOtherShares)
+{
+    juce::StringArray applied;
+    auto option = [&] (const char* name) -> CommandLineOption
+    {
+        return { '\0', name, "", "", [&applied, name] (auto&) { applied.add (name); return std::optional<int>(); } };
+    };
+    const CommandLineOptions options { option ("verbose"), option ("version"), option ("ver") };
+
+    for (auto [arg, expected] : { std::pair { "--verb", "verbose" }, { "--vers", "version" }, { "--ver", "ver" },
+                                   { "--ve", "ambiguous --ve" }, { "--v", "ambiguous --v" }, { "--", "" } })
+    {
+        applied.clear();
+        std::vector<std::string> arguments;
+        auto ended = parseCommandLine ({ arg }, options, arguments, [&] (auto& unknown) { applied.add ("ambiguous " + unknown); return 2; });
+        EXPECT_EQ (applied.joinIntoString (" "), expected) << arg;
+        EXPECT_EQ (ended.has_value(), juce::String (expected).startsWith ("ambiguous")) << arg;
+        EXPECT_TRUE (arguments.empty()) << arg;
+    }
 }
 
 TEST (ConvertCommand, ConvertsFilesAndFoldersAndReportsEachFailure)

@@ -131,7 +131,8 @@ check "$(find "$work/many-out" -name 'Hall.xml' | wc -l):$(find "$work/many-out"
 
 # A library whose banks sit beside subfolders of the same names (k001.xml beside k001/),
 # under a descriptor limit that holds few folders open: every preset, nothing left.
-for i in $(seq -w 1 60); do mkdir -p "$work/paired/k$i"; cp "$work/bank.xml" "$work/paired/k$i.xml"; cp "$work/bank.xml" "$work/paired/k$i/a.xml"; done
+# Each bank's program has a name of its own, so that none is written under another.
+for i in $(seq -w 1 60); do mkdir -p "$work/paired/k$i"; sed "s/\"Hall\"/\"Hall k$i\"/" "$work/bank.xml" > "$work/paired/k$i.xml"; cp "$work/bank.xml" "$work/paired/k$i/a.xml"; done
 (ulimit -n 40; "$exe" -r -o "$work/paired-out" "$work/paired" >"$work/stdout.txt" 2>"$work/err"); rc=$?
 check "$rc:$(wc -l <"$work/stdout.txt"):$(cat "$work/err")" "0:120:" "banks beside subfolders of the same names under a low descriptor limit"
 check "$(find "$work/paired-out" -name '.zorta-convert-*' | wc -l)" 0 "nothing left behind by the paired library"

@@ -30,6 +30,10 @@ MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | sed -n 1p | grep -c '^ZORTA-C
 check $? "the man page is headed ZORTA-CONVERT(1)"
 MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^NAME' | grep -c '^ *zorta-convert - convert' >/dev/null
 check $? "and named zorta-convert"
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -A1 '^SYNOPSIS' | grep -c '^ *zorta-convert \[-r\] \[-n\] \[-o DIR\] PATH\.\.\.$' >/dev/null
+check $? "its SYNOPSIS is the Usage: line of --help"
+MANWIDTH=80 man -P cat zorta-convert 2>/dev/null | grep -c '^ *Name clashes:$' >/dev/null
+check $? "it says how name clashes are handled"
 
 # Debian's hardening, as lintian checks it: PIE, read-only relocations bound at once,
 # a stack protector and fortified functions.
@@ -49,6 +53,22 @@ done
 [ -f /usr/share/doc/zorta-preset-converter/copyright ]; check $? "the copyright file is installed"
 grep -q "^License: ISC" /usr/share/doc/zorta-preset-converter/copyright && grep -q "juce_gui_basics" /usr/share/doc/zorta-preset-converter/copyright
 check $? "and it gives the framework modules compiled in, with the ISC licence's text"
+
+# The README and every document it leads to, as the tree has them, and the documents
+# that the man pages point to.
+tree="$(cd "$(dirname "$0")/../.." && pwd)"
+doc=/usr/share/doc/zorta-preset-converter
+for text in "$tree/README.md" "$tree"/docs/*.md; do
+    name=${text#"$tree/"}
+    zcat "$doc/$name.gz" 2>/dev/null | cmp -s - "$text"; check $? "$doc/$name.gz holds $name"
+done
+for page in zorta-convert ZortaPresetConverter; do
+    # Every path as the page shows it at two widths, without the stop after it: one
+    # cut by hyphenation names no file.
+    named=$(for width in 80 200; do MANWIDTH=$width man -P cat "$page" 2>/dev/null; done | grep -o "$doc/[^ ]*" | sed 's/[.,]$//' | sort -u)
+    [ -n "$named" ]; check $? "the man page of $page names a document"
+    for name in $named; do [ -f "$name" ]; check $? "the man page of $page names $name, which is installed"; done
+done
 
 apt-get purge -y -qq zorta-preset-converter >"$work/purge.log" 2>&1
 check $? "apt-get purges the package"

@@ -34,7 +34,55 @@ fail|conversion/text/String.cpp|the framework's source, its header comment cut o
 fail|conversion/text/Maths.h|the framework's warning guards|JUCE_BEGIN_@IGNORE_WARNINGS_MSVC (4514)\nint f();\nJUCE_END_@IGNORE_WARNINGS_MSVC
 fail|conversion/text/String.h|the framework's export macro|class JUCE_@API String\n{\n};
 fail|conversion/text/Platform.h|the framework's macro definitions|#define JUCE_@CONSTEXPR(x) x
+fail|conversion/text/String.cpp|the framework's source with a NUL byte in it, which grep takes for binary|name@space juce\n{\nString::String() noexcept {}\0\n}
+fail|cli/Tool.cpp|a notice with a NUL byte inside a word|// Copy\0@right (C@) 2019 Someone Else
+fail|third_party/copying.lib|a licence file named in small letters|(any text)
+fail|docs/License.md|a licence file named in mixed case|(any text)
+fail|docs/Third_Party_Notices.txt|a notices file named in mixed case|(any text)
+pass|scripts/third-party-notices.sh|a script named for the notices it writes|echo "notices"
+fail|.gitmodules|a submodule's declaration|[sub@module "juce"]\n\tpath = juce
 CASES
+
+# The framework's source saved in another encoding, as an editor on Windows may save it.
+while read -r encoding what; do
+    repo="$work/repo-$RANDOM$RANDOM"
+    mkdir -p "$repo/conversion"
+    printf 'int main() { return 0; }\n' > "$repo/main.cpp"
+    printf 'name%sspace juce\n{\nString::String() noexcept {}\n}\n' '' | iconv -t "$encoding" > "$repo/conversion/String.cpp"
+    git -C "$repo" init -q && git -C "$repo" add -A
+    bash "$check" "$repo" >/dev/null 2>&1
+    verdict fail "the framework's source $what" $?
+done <<'ENCODINGS'
+UTF-16 in UTF-16 with a byte order mark
+UTF-16LE in UTF-16LE without one
+UTF-16BE in UTF-16BE without one
+UTF-32 in UTF-32
+ENCODINGS
+
+# Another repository inside ours, added as a gitlink: git lists its folder, never its
+# files, and grep cannot read a folder.
+repo="$work/gitlink"
+mkdir -p "$repo/juce/modules"
+printf 'int main() { return 0; }\n' > "$repo/main.cpp"
+printf 'name%sspace juce\n{\n}\n' '' > "$repo/juce/modules/juce_core.h"
+git -C "$repo/juce" init -q && git -C "$repo/juce" add -A
+git -C "$repo/juce" -c user.name=t -c user.email=t@t commit -qm framework
+git -C "$repo" init -q && git -C "$repo" add -A 2>/dev/null
+bash "$check" "$repo" >/dev/null 2>"$work/gitlink.err"
+verdict fail "the framework as a gitlink" $?
+# Refused as what it is, not only for the folder that grep cannot read.
+grep -c '^check-own-code.sh: juce: a submodule' "$work/gitlink.err" >/dev/null
+verdict pass "the gitlink named as a submodule" $?
+
+# A step that fails fails the check: a tracked file that is now a folder cannot be read.
+repo="$work/unreadable"
+mkdir -p "$repo"
+printf 'int main() { return 0; }\n' > "$repo/main.cpp"
+printf '// ours\n' > "$repo/other.cpp"
+git -C "$repo" init -q && git -C "$repo" add -A
+rm "$repo/other.cpp" && mkdir "$repo/other.cpp"
+bash "$check" "$repo" >/dev/null 2>&1
+verdict fail "a tracked file that cannot be read" $?
 
 # A tree git cannot list fails, instead of passing as one of 0 files.
 mkdir -p "$work/not-git" && printf '// Copy%sright (C%s) 2019 Someone Else\n' '' '' > "$work/not-git/a.cpp"

@@ -3,8 +3,10 @@
 # installs, uses the installed converter, updates while the program runs and after,
 # uninstalls while it runs and after, installs into a folder of the user's choice and
 # updates it there, takes /D= however it is written, refuses folders it cannot use (with
-# the reason) and a second copy, tells read-only files from a running program, and
-# checks that nothing is left, in %TEMP% either. Every wait is for a condition, with a
+# the reason) and a second copy, tells read-only files (any it would replace) from a
+# running program, reads folders as Windows does (slashes, a long /D=, an empty drive,
+# another drive letter for one folder, a % in the name), and checks that nothing is
+# left, in %TEMP% either, nor a Wine process of its prefix. Every wait is for a condition, with a
 # generous cap.
 # usage: windows-installer-test.sh SETUP.exe
 set -u
@@ -14,7 +16,18 @@ work=$(mktemp -d)
 export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 mkdir -p "$HOME"
 xvfb=""
-trap 'wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../lib/wine-end.sh"
+# The prefix's server and programs end before it is removed, however the test ends; a
+# Wine process that outlives them fails the test.
+finish() {
+    local status=$?
+    end_wine_prefix "$WINEPREFIX" || { echo "FAIL: a Wine process of the test's prefix outlived the test"; status=1; }
+    [ -n "$xvfb" ] && kill "$xvfb" && wait "$xvfb"
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM
 checks=0; failures=0
 check() { checks=$((checks + 1)); if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi; }
 
@@ -27,6 +40,8 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZortaPresetConvert
 # wait_for SECONDS COMMAND...: polls until COMMAND succeeds; fails after SECONDS.
 wait_for() { local end=$((SECONDS + $1)); shift; until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.1; done; }
 gone() { [ ! -e "$1" ]; }
+# has_entries FOLDER: the folder shows an entry (asked anew at each poll).
+has_entries() { [ -n "$(ls "$1" 2>/dev/null)" ]; }
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
 temp="$WINEPREFIX/drive_c/users/$user/Temp"
 [ -d "$temp" ] || temp="$WINEPREFIX/drive_c/users/$user/AppData/Local/Temp"
@@ -74,7 +89,7 @@ mkfifo "$work/pipe"
 exec 3<>"$work/pipe"
 wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
-wait_for 60 test -n "$(ls "$work/held" 2>/dev/null)"
+wait_for 60 has_entries "$work/held"
 kill -0 "$app_pid" 2>/dev/null; check $? "zorta-convert.exe is running"
 echo "the old licence" > "$programs/LICENSE.txt"
 wine "$setup" /S >/dev/null 2>"$work/update.err"; rc=$?
@@ -103,18 +118,30 @@ wineserver -w
 check $rc "once the program is closed, the update runs"
 cmp -s "$programs/LICENSE.txt" "$(dirname "$0")/../../LICENSE"; check $? "and replaces every file"
 
-# Read-only programs (as in a folder the user may not change) are not a running program:
-# an update and an uninstall change nothing, and say what is in the way.
-chmod 444 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
-for run in setup Uninstall.exe; do
-    if [ $run = setup ]; then wine "$setup" /S; else wine "$programs/Uninstall.exe" /S; fi >/dev/null 2>"$work/readonly.err"; rc=$?
-    [ $rc -eq 2 ] && grep -F "The files in $(value InstallLocation) cannot be changed: they are read-only" "$work/readonly.err" >/dev/null
-    check $? "$run over read-only programs exits 2 and says they are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | sed -n 1p))"
-    ! grep -F "close it" "$work/readonly.err" >/dev/null; check $? "and does not ask to close a program"
-    [ -f "$programs/ZortaPresetConverter.exe" ] && [ -f "$programs/Uninstall.exe" ] && wine reg query "$key" >/dev/null 2>&1
-    check $? "and leaves the program and its entry"
+# Read-only files (as in a folder the user may not change) are not a running program: an
+# update and an uninstall check every file they would replace or remove first, change
+# nothing, and say what is in the way.
+# The programs and the licence are older ones, which an update would replace.
+md5() { md5sum < "$1" | cut -d' ' -f1; }
+echo "an older build" >> "$programs/ZortaPresetConverter.exe"
+echo "an older build" >> "$programs/zorta-convert.exe"
+echo "the old licence" > "$programs/LICENSE.txt"
+for readonly in "ZortaPresetConverter.exe zorta-convert.exe" LICENSE.txt THIRD-PARTY-NOTICES.txt Uninstall.exe; do
+    read -r -a files <<< "$readonly"
+    for run in setup Uninstall.exe; do
+        before=$(cd "$programs" && for f in *; do printf '%s=%s ' "$f" "$(md5 "$f")"; done)
+        (cd "$programs" && chmod 444 "${files[@]}")
+        if [ $run = setup ]; then wine "$setup" /S; else wine "$programs/Uninstall.exe" /S; fi >/dev/null 2>"$work/readonly.err"; rc=$?
+        wineserver -w
+        (cd "$programs" && chmod 644 "${files[@]}")
+        [ $rc -eq 2 ] && grep -F "The files in $(value InstallLocation) cannot be changed: they are read-only" "$work/readonly.err" >/dev/null \
+            && ! grep -F "close it" "$work/readonly.err" >/dev/null
+        check $? "$run with $readonly read-only exits 2 and says the files are read-only ($rc $(tr -d '\r' < "$work/readonly.err" | sed -n 1p))"
+        [ "$(cd "$programs" && for f in *; do printf '%s=%s ' "$f" "$(md5 "$f")"; done)" = "$before" ] && wine reg query "$key" >/dev/null 2>&1 \
+            && [ -f "$startmenu/Zorta Preset Converter.lnk" ]
+        check $? "and changes no file, leaving the entry and the shortcut"
+    done
 done
-chmod 644 "$programs/ZortaPresetConverter.exe" "$programs/zorta-convert.exe"
 
 #------------------------------------------------------------------------------
 wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; rc=$?
@@ -136,7 +163,12 @@ forms=('"/D=C:\Apps\Zorta Two" => C:\Apps\Zorta Two'
        '/D=C:\Apps\..\Zorta => C:\Zorta'
        '/D=C:\Zorta. => C:\Zorta'
        '"/D=\\?\C:\Zorta\" => C:\Zorta'
-       '"/D=C:\Zorta (b) & c" => C:\Zorta (b) & c')
+       '"/D=C:\Zorta (b) & c" => C:\Zorta (b) & c'
+       '/D=C:/Apps/Zorta => C:\Apps\Zorta'
+       '"/D=C:/Apps/Zorta Two/" => C:\Apps\Zorta Two'
+       '"/D=C:\100%% Zorta" => C:\100% Zorta'
+       '"/D=C:\a%%PATH%%b!c^d" => C:\a%PATH%b!c^d')
+# In the batch file that runs the line, %% is a %.
 for row in "${forms[@]}"; do
     tail=${row%% => *}; plain=${row#* => }
     folder=${plain#C:\\}; folder="$WINEPREFIX/drive_c/${folder//\\//}"
@@ -152,6 +184,57 @@ for row in "${forms[@]}"; do
     wait_for 60 temp_clean; check $? "and leaves nothing in %TEMP% ($(temp_list))"
 done
 
+# A /D= longer than the installer can read is refused, not cut to another folder; one
+# that fits is read whole, however far its ".." steps reach.
+steps() { local _ out=""; for _ in $(seq 1 "$1"); do out="$out\\x\\.."; done; printf '%s' "$out"; }
+for row in "160 0" "250 2"; do
+    n=${row% *}; want=${row#* }
+    mkdir -p "$WINEPREFIX/drive_c/Z/x"
+    setup_line "/D=C:\\Z$(steps "$n")\\Target" >/dev/null 2>"$work/long.err"; rc=$?
+    wineserver -w
+    if [ "$want" = 0 ]; then
+        [ $rc -eq 0 ] && [ -f "$WINEPREFIX/drive_c/Z/Target/ZortaPresetConverter.exe" ] && [ "$(value InstallLocation)" = 'C:\Z\Target' ] \
+            && [ "$(cd "$WINEPREFIX/drive_c/Z/x" && printf '%s|' *)" = "*|" ]
+        check $? "a /D= of $((n * 5 + 13)) characters installs into the folder it names, C:\\Z\\Target ($rc $(value InstallLocation))"
+        wine 'C:\Z\Target\Uninstall.exe' /S >/dev/null 2>&1
+        wait_for 60 gone "$WINEPREFIX/drive_c/Z/Target"; check $? "and uninstalls from there"
+    else
+        [ $rc -eq 2 ] && [ ! -e "$WINEPREFIX/drive_c/Z/Target" ] && [ "$(cd "$WINEPREFIX/drive_c/Z/x" && printf '%s|' *)" = "*|" ] \
+            && ! wine reg query "$key" >/dev/null 2>&1 && grep -F "characters long, and this installer reads at most 1023: give a shorter folder after /D=" "$work/long.err" >/dev/null
+        check $? "a /D= of $((n * 5 + 13)) characters is refused as too long, installing nothing ($rc $(tr -d '\r' < "$work/long.err" | sed -n 1p))"
+    fi
+    rm -rf "$WINEPREFIX/drive_c/Z"
+done
+
+# A drive whose root is empty (a new stick) is a drive.
+mkdir -p "$work/stick"
+ln -s "$work/stick" "$WINEPREFIX/dosdevices/e:"
+wine "$setup" /S '/D=E:\Zorta' >/dev/null 2>"$work/stick.err"; rc=$?
+wineserver -w
+[ $rc -eq 0 ] && [ -f "$work/stick/Zorta/ZortaPresetConverter.exe" ]
+check $? "/D=E:\\Zorta on an empty drive installs there ($rc $(tr -d '\r' < "$work/stick.err" | sed -n 1p))"
+wine 'E:\Zorta\Uninstall.exe' /S >/dev/null 2>&1
+wait_for 60 gone "$work/stick/Zorta" && ! wine reg query "$key" >/dev/null 2>&1; check $? "and uninstalls from there"
+rm "$WINEPREFIX/dosdevices/e:"
+
+# One folder reached through another drive letter, or through Z:, is the same folder: an
+# update there keeps the entry's path, and the uninstaller there removes the entry and
+# the shortcut.
+ln -s ../drive_c "$WINEPREFIX/dosdevices/y:"
+for other in 'Y:\Zorta' "$(winpath "$WINEPREFIX/drive_c/Zorta")"; do
+    wine "$setup" /S '/D=C:\Zorta' >/dev/null 2>&1; wineserver -w
+    echo "the old licence" > "$WINEPREFIX/drive_c/Zorta/LICENSE.txt"
+    wine "$setup" /S "/D=$other" >/dev/null 2>"$work/alias.err"; rc=$?
+    wineserver -w
+    [ $rc -eq 0 ] && cmp -s "$WINEPREFIX/drive_c/Zorta/LICENSE.txt" "$(dirname "$0")/../../LICENSE" && [ "$(value InstallLocation)" = 'C:\Zorta' ]
+    check $? "an update into $other, which is C:\\Zorta, updates it and keeps C:\\Zorta as its place ($rc $(value InstallLocation) $(tr -d '\r' < "$work/alias.err" | sed -n 1p))"
+    wine "$other\\Uninstall.exe" /S >/dev/null 2>&1; rc=$?
+    wait_for 60 gone "$WINEPREFIX/drive_c/Zorta"; check $? "$other\\Uninstall.exe removes the folder ($rc)"
+    [ ! -e "$startmenu/Zorta Preset Converter.lnk" ] && ! wine reg query "$key" >/dev/null 2>&1
+    check $? "and the entry and the shortcut of C:\\Zorta"
+done
+rm "$WINEPREFIX/dosdevices/y:"
+
 #------------------------------------------------------------------------------
 # A folder of the user's choice is remembered: a later update goes there, not to the default.
 custom="$WINEPREFIX/drive_c/Custom/Zorta"
@@ -165,7 +248,7 @@ wineserver -w
 [ ! -e "$programs" ]; check $? "and puts no second copy into the default folder"
 [ "$(value InstallLocation)" = 'C:\Custom\Zorta' ]; check $? "the installed programs point at C:\\Custom\\Zorta"
 
-# An update into another folder is refused, as the README says: the second copy would
+# An update into another folder is refused, as docs/windows.md says: the second copy would
 # share the first one's entry.
 wine "$setup" /S '/D=C:\Other\Zorta' >/dev/null 2>"$work/other.err"; rc=$?
 [ $rc -ne 0 ]; check $? "installing into another folder while a copy is installed fails ($rc)"
@@ -221,7 +304,7 @@ wine "$setup" /S >/dev/null 2>&1; check $? "the installer runs silently again"
 exec 3<>"$work/pipe"
 wine "$programs/zorta-convert.exe" -o "$(winpath "$work/held2")" "$(winpath "$work/big.xml")" >"$work/pipe" 2>/dev/null &
 app_pid=$!
-wait_for 60 test -n "$(ls "$work/held2" 2>/dev/null)"
+wait_for 60 has_entries "$work/held2"
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 shown() { [ -n "$(window "$1")" ]; }
 for run in Setup Uninstall; do
@@ -242,6 +325,27 @@ kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null
 exec 3<&-
 wine "$programs/Uninstall.exe" /S >/dev/null 2>&1; wait_for 60 gone "$programs" && wait_for 60 temp_clean
 check $? "then the uninstall runs, and leaves nothing in %TEMP% ($(temp_list))"
+
+# Through its pages: a /D= with forward slashes is the folder the pages install into;
+# one too long to read is refused in a box before any page, and nothing is installed.
+wine "$setup" '/D=C:/Apps/Paged' >/dev/null 2>&1 &
+pid=$!
+wait_for 60 shown "^Zorta Preset Converter Setup: " && xdotool windowfocus --sync "$(window "^Zorta Preset Converter Setup: ")" key Return
+wait_for 120 shown "^Zorta Preset Converter Setup: Completed\$"; check $? "through its pages, /D=C:/Apps/Paged installs to the end"
+xdotool windowfocus --sync "$(window "^Zorta Preset Converter Setup: ")" key Return
+wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"; wait $pid; rc=$?
+[ $rc -eq 0 ] && [ -f "$WINEPREFIX/drive_c/Apps/Paged/ZortaPresetConverter.exe" ] && [ "$(value InstallLocation)" = 'C:\Apps\Paged' ]
+check $? "into C:\\Apps\\Paged ($rc $(value InstallLocation))"
+wine 'C:\Apps\Paged\Uninstall.exe' /S >/dev/null 2>&1; wait_for 60 gone "$WINEPREFIX/drive_c/Apps/Paged"
+check $? "which its uninstaller removes"
+mkdir -p "$WINEPREFIX/drive_c/Z/x"
+wine "$setup" "/D=C:\\Z$(steps 250)\\Target" >/dev/null 2>&1 &
+pid=$!
+wait_for 60 shown "^Zorta Preset Converter Setup\$"; check $? "through its pages, a /D= too long to read is refused in a box"
+xdotool windowfocus --sync "$(window "^Zorta Preset Converter Setup\$")" key Return
+wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"; wait $pid; rc=$?
+[ $rc -eq 2 ] && [ ! -e "$WINEPREFIX/drive_c/Z/Target" ] && [ "$(cd "$WINEPREFIX/drive_c/Z/x" && printf '%s|' *)" = "*|" ] && ! wine reg query "$key" >/dev/null 2>&1
+check $? "and once it is closed, the installer exits 2 having installed nothing ($rc)"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]

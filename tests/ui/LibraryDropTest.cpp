@@ -222,6 +222,22 @@ namespace
                      "Presets not written:\n"
                      "a.xml: 1 of 2 presets could not be written to the folder \"" + folder.getFullPathName() + "\": \"A.xml\" (";
           } },
+        { "presets written under another name, and programs of one name in one file",
+          [] (Panel& p)
+          {
+              p.scratch.write ("Lib/a.xml", bank (program ("Hall", "<Decay v=\"0.1\"/>")));
+              p.scratch.write ("Lib/b.xml", bank (program ("Hall", "<Decay v=\"0.2\"/>") + program ("Init", "") + program ("Init", "")));
+              p.scratch.write ("Lib/sub/c.xml", bank (program ("Hall", "<Decay v=\"0.3\"/>")));
+              return std::vector<juce::File> { p.scratch.file ("Lib") };
+          },
+          [] (Panel& p)
+          {
+              auto folder = p.converted().getChildFile ("Lib");
+              return "5 presets written from 3 files into the folder \"" + folder.getFullPathName() + "\".\n\n"
+                     "b.xml: 2 programs named \"Init\": the later one is kept\n\n"
+                     "Written under another name:\n"
+                     "b.xml: \"Hall\" written as \"Hall (2).xml\": \"Hall.xml\" holds the preset from a.xml";
+          } },
     };
 }
 
@@ -243,6 +259,23 @@ TEST (LibraryDrop, TheSummaryNamesWhatFailedRelativeToTheDroppedFolder)
         EXPECT_TRUE (panel.boxes[0].startsWith ("Folder converted | " + c.expected (panel))) << panel.boxes[0];
         EXPECT_EQ (leftoversIn (panel.converted()), juce::StringArray());
     }
+}
+
+// Dropped files are told in boxes, not a summary: one box says where presets went.
+TEST (LibraryDrop, DroppedFilesOfOneProgramNameAreAllConverted)
+{
+    Panel panel;
+    auto a = panel.scratch.write ("a.xml", bank (program ("Hall", "<Decay v=\"0.1\"/>")));
+    auto b = panel.scratch.write ("b.xml", bank (program ("Hall", "<Decay v=\"0.2\"/>")));
+    panel.drop ({ a, b });
+    ASSERT_TRUE (panel.waitForTheEnd());
+
+    // Two files dropped at once: one summary, which says where the second one's preset went.
+    EXPECT_EQ (panel.boxes.joinIntoString ("\n"), "Files converted | 2 presets written from 2 files into the folder \""
+                                                    + panel.converted().getFullPathName() + "\".\n\nWritten under another name:\n"
+                                                    + b.getFullPathName() + ": \"Hall\" written as \"Hall (2).xml\": \"Hall.xml\" holds the preset from "
+                                                    + a.getFullPathName());
+    EXPECT_EQ (fileNamesIn (panel.converted()), juce::StringArray ({ "Hall (2).xml", "Hall.xml" }));
 }
 
 // The short form names five of each kind; the whole summary names every one.
@@ -500,6 +533,26 @@ TEST (LibraryDrop, ClosingDuringARunLeavesEveryPresetOldOrComplete)
     auto report = juce::String (captured.str());
     EXPECT_TRUE (report.startsWith ("Zorta Preset Converter: stopped after ")) << report;
     EXPECT_TRUE (report.contains (" presets written into \"" + destination.getFullPathName() + "\"")) << report;
+}
+
+// Closed before a preset was written, while the library was still being listed: the
+// report names no folder, as none was made.
+TEST (LibraryDrop, ClosingBeforeAPresetIsWrittenNamesNoFolder)
+{
+    Panel panel;
+    auto library = writeLibrary (panel.scratch, "Big", 40, 100);
+
+    std::ostringstream captured;
+    auto* previous = std::cerr.rdbuf (captured.rdbuf());
+
+    panel.drop ({ library });
+    panel.converter.reset();
+    std::cerr.rdbuf (previous);
+
+    auto first = juce::String (captured.str()).upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_TRUE (first.startsWith ("Zorta Preset Converter: stopped after 0 of ")) << first;
+    EXPECT_TRUE (first.endsWith (" files: 0 presets written")) << first;
+    EXPECT_FALSE (panel.converted().getChildFile ("Big").exists());
 }
 
 // A dropped file the system does not let us read is reported with the system's reason,

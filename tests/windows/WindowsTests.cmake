@@ -13,6 +13,11 @@ set(ZORTA_WINE_ENVIRONMENT
 # Creating the prefix takes a while the first time: done once, before the tests.
 add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${ZORTA_WINE_ENVIRONMENT} DISPLAY= wineboot --init)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+# And ended after them, with every program it ran: none outlives the tests.
+add_test(NAME wine_prefix_end
+         COMMAND ${CMAKE_COMMAND} -E env ${ZORTA_WINE_ENVIRONMENT}
+                 bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/end-wine-prefix.sh ${CMAKE_BINARY_DIR}/wineprefix)
+set_tests_properties(wine_prefix_end PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 add_test(NAME windows_conversion_tests COMMAND conversion_tests --gtest_brief=1)
 set_tests_properties(windows_conversion_tests PROPERTIES

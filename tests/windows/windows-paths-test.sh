@@ -71,6 +71,33 @@ out=$(run "$convert_exe" -o "$(winpath "$work/from-folder")" "$(winpath "$work/d
 [ $status -eq 0 ] && [ "$(entries "$work/from-folder")" -eq 5 ]
 check $? "a folder of them converts every one, without hanging (exit $status, $(entries "$work/from-folder") presets)"
 
+# Typed at a command prompt, an output folder named as a device is refused and nothing
+# is made; a missing input so named is the device, no file; programs named as the
+# console's devices become ordinary files.
+mkdir -p "$work/prompt"
+cp "$fixtures/hall.xml" "$work/prompt/hall.xml"
+cp "$convert_exe" "$work/prompt/zorta-convert.exe"
+for typed in NUL CON COM1 nul.xml 'conout$' 'lpt1\Presets'; do
+    out=$(cd "$work/prompt" && run cmd /c "zorta-convert.exe -o $typed hall.xml" 2>"$work/err"); status=$?
+    device=${typed%%\\*}
+    [ $status -eq 1 ] && [ -z "$out" ] && [ "$(tr -d '\r' < "$work/err")" = "zorta-convert: $typed: Windows opens \"$device\" as a device, not as a folder" ] \
+        && [ "$(cd "$work/prompt" && printf '%s|' *)" = "hall.xml|zorta-convert.exe|" ]
+    check $? "-o $typed is refused, making no folder (exit $status, $(tr -d '\r' < "$work/err"))"
+done
+for typed in NUL 'conin$' com2.xml; do
+    out=$(cd "$work/prompt" && run cmd /c "zorta-convert.exe -o out $typed" 2>"$work/err"); status=$?
+    [ $status -eq 1 ] && [ "$(tr -d '\r' < "$work/err")" = "$typed: not a regular file" ]
+    check $? "the input $typed is not a regular file (exit $status, $(tr -d '\r' < "$work/err"))"
+done
+for name in 'conin$' 'CONOUT$' 'CONIN$ '; do
+    preset "$work/prompt/console.xml" "$name"
+    out=$(cd "$work/prompt" && run cmd /c "zorta-convert.exe -o console console.xml" 2>"$work/err"); status=$?
+    file="${name%% }_${name#"${name%% }"}.xml"
+    [ $status -eq 0 ] && [ "$out" = "$(winpath "$work/prompt/console")\\$file" ] && [ -f "$work/prompt/console/$file" ]
+    check $? "a program named \"$name\" is written as $file (exit $status, $out)"
+    rm -rf "$work/prompt/console"
+done
+
 #------------------------------------------------------------------------------
 echo "== output folders as Windows reads their names"
 cp "$fixtures/hall.xml" "$work/hall.xml"
@@ -140,6 +167,28 @@ out=$(run "$convert_exe" -r -o "$(winpath "$work/cased-out")" "$(winpath "$work/
 [ $status -eq 1 ] && [ "$out" = "$(winpath "$work/cased-out")\\HALLS_\\Plain.xml" ] && [ "$(names "$work/cased-out")" = "HALLS_|" ] && [ "$(names "$work/cased-out/HALLS_")" = "Plain.xml|" ] \
     && grep 'Halls\.: its presets would share the output subfolder "Halls_" with another folder' "$work/err" >/dev/null
 check $? "subfolders Halls. and HALLS_ clash: Halls. is reported and not converted (exit $status, $out, $(tr -d '\r' < "$work/err"))"
+
+# The dry run folds letter case as the writer does: a program HALL and a subfolder
+# hall.xml need one name, and a file hall.xml already there keeps its spelling. Each
+# dry run says what its real run then says and does.
+mkdir -p "$work/fold-lib/hall.xml"
+preset "$work/fold-lib/bank.xml" "HALL"
+preset "$work/fold-lib/hall.xml/x.xml" "X"
+preset "$work/fold-bank.xml" "HALL"
+while IFS='|' read -r label there options input; do
+    rm -rf "$work/fold-out"; mkdir -p "$work/fold-out"
+    [ "$there" = yes ] && echo "an older preset" > "$work/fold-out/hall.xml"
+    # shellcheck disable=SC2086  # the options are words
+    dry=$(run "$convert_exe" -n $options -o "$(winpath "$work/fold-out")" "$(winpath "$input")" 2>"$work/err-dry"); dry_status=$?
+    # shellcheck disable=SC2086
+    real=$(run "$convert_exe" $options -o "$(winpath "$work/fold-out")" "$(winpath "$input")" 2>"$work/err-real"); real_status=$?
+    [ $dry_status -eq $real_status ] && [ "$dry" = "$real" ] && [ "$(tr -d '\r' < "$work/err-dry")" = "$(tr -d '\r' < "$work/err-real")" ] \
+        && [ "$(names "$work/fold-out")" = "hall.xml|" ]
+    check $? "$label: -n lists and says what the run does (exit $dry_status/$real_status, $(printf '%s' "$dry" | tr '\n' ' ')/$(printf '%s' "$real" | tr '\n' ' '), $(tr -d '\r' < "$work/err-dry")/$(tr -d '\r' < "$work/err-real"))"
+done <<EOF
+a subfolder hall.xml and a program HALL|no|-r|$work/fold-lib
+a file hall.xml there and a program HALL|yes||$work/fold-bank.xml
+EOF
 
 #------------------------------------------------------------------------------
 echo "== paths in the device namespace"

@@ -109,6 +109,8 @@ attributes=$(DISPLAY='' wine cmd /c attrib "$(winpath "$crashed")\\.zorta-conver
 # Its processes stop with it: a converter whose writer thread waits on the dead server
 # would otherwise wait for ever.
 kill -9 "$server" "$writer" 2>/dev/null; wait "$server" "$writer" 2>/dev/null
+# The server's programs outlive it, waiting on it for ever.
+end_wine_orphans "$WINEPREFIX"; check $? "the programs of the killed server are ended"
 left=$(entries "$crashed" '.zorta-convert-*')
 [ "$left" -gt 1 ] && [ "$(entries "$crashed" '*.lock')" -gt 0 ]
 check $? "the system stopped mid-bank leaves temporaries and the lock ($left files)"
@@ -341,6 +343,21 @@ if [ -n "$wid" ]; then
         wait_until 20 answering idle_again
         check $? "once the library is done, the progress goes from the panel and the button is white again (pixel $pixel; $done_ink white pixels in the band, $idle_ink before)"
         cp "$work/band-idle.png" "$shots/windows-band-idle.png"; cp "$work/band.png" "$shots/windows-band-done.png"
+
+        # Two folders equal but for letter case, dropped together in that order: one
+        # folder to Windows. The earlier is converted and the later reported, as of two
+        # folders alike; the summary names it as it was dropped (look at the picture).
+        mkdir -p "$work/a/Halls" "$work/b/HALLS"
+        sed 's/"Hall"/"From a"/' "$fixtures/hall.xml" > "$work/a/Halls/a.xml"
+        sed 's/"Hall"/"From b"/' "$fixtures/hall.xml" > "$work/b/HALLS/b.xml"
+        converted_out="$documents/Kavrel/Velmont Reverb 2/User Presets/Converted"
+        locate
+        "$dropper" "$wid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$work/a/Halls" "$work/b/HALLS"
+        wait_until 120 answering has_visible '^Folder converted$'
+        [ -f "$converted_out/Halls/From a.xml" ] && [ ! -e "$converted_out/Halls/From b.xml" ] && [ ! -e "$converted_out/HALLS" ]
+        check $? "of a\\Halls and b\\HALLS dropped together, a\\Halls is converted into Halls and b\\HALLS reported ($(cd "$converted_out" && find Halls HALLS -name '*.xml' 2>/dev/null | tr '\n' ' '))"
+        import -window root "$shots/windows-case-pair-summary.png"
+        close_summary
 
         [ $hung -eq 0 ]
         check $? "the window is never marked \"Not responding\""

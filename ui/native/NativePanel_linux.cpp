@@ -12,6 +12,11 @@ juce::File NativePanel::droppedFile (const juce::String& path)
     return juce::File (path);
 }
 
+juce::String NativePanel::shownPath (const juce::File& file)
+{
+    return file.getFullPathName();
+}
+
 void NativePanel::showInfoBox (const juce::String& title, const juce::String& message)
 {
     InfoBox::show (title, message);

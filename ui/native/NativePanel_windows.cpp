@@ -19,6 +19,16 @@ juce::File NativePanel::droppedFile (const juce::String& path)
     return juce::File (juce::String (zorta::WindowsPaths::extendedPath (path).c_str()));
 }
 
+juce::String NativePanel::shownPath (const juce::File& file)
+{
+    auto path = file.getFullPathName();
+
+    if (path.startsWith ("\\\\?\\UNC\\"))
+        return "\\\\" + path.substring (8);
+
+    return path.startsWith ("\\\\?\\") ? path.substring (4) : path;
+}
+
 void NativePanel::showInfoBox (const juce::String& title, const juce::String& message)
 {
     juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);

@@ -121,4 +121,16 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
     }
 }
 
+// Every byte of a name counts here: no other spelling reaches the entry.
+juce::String listedName (const juce::File& file)
+{
+    return file.getFileName();
+}
+
+// Linux opens no device for a name: /dev holds them, and a path is taken as it is.
+juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved)
+{
+    return resolve (typed, resolved);
+}
+
 } // namespace zorta::InputListing

@@ -1,5 +1,6 @@
 #include "run/InputListing.h"
 
+#include "system/FileNameOrder.h"
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsPaths_windows.h"
@@ -27,6 +28,13 @@ juce::Result kindOf (const std::string& typed, Kind& kind)
     }
 
     auto found = WindowsPaths::attributesOf (full);
+
+    // What is not there as a file is the device Windows opens for its name ("NUL").
+    if (! found.exists && WindowsPaths::deviceNameIn (full.fromLastOccurrenceOf ("\\", false, false)).isNotEmpty())
+    {
+        kind = Kind::other;
+        return juce::Result::ok();
+    }
 
     if (! found.exists)
         return found.reached;
@@ -56,6 +64,42 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
         resolved = juce::File (full);
 
     return result;
+}
+
+juce::String listedName (const juce::File& file)
+{
+    // A search for the one name (which holds no wildcard: presets' names cannot) finds
+    // the entry as the folder spells it; a long name only, not a short one that matches.
+    WIN32_FIND_DATAW entry;
+    auto search = FindFirstFileExW (WindowsPaths::extendedPath (file.getFullPathName()).c_str(), FindExInfoBasic,
+                                    &entry, FindExSearchNameMatch, nullptr, 0);
+    auto name = file.getFileName();
+
+    if (search == INVALID_HANDLE_VALUE)
+        return name;
+
+    FindClose (search);
+    juce::String listed (entry.cFileName);
+    return FileNameOrder::same (listed, name) ? listed : name;
+}
+
+// A folder made under a device's name would be one that Windows programs, and the
+// user's own commands, open as the device: never made.
+juce::Result resolveOutputFolder (const std::string& typed, juce::File& resolved)
+{
+    // Looked at as text before it becomes a juce::File, which reads "\\.\NUL" otherwise.
+    juce::String full;
+
+    if (auto found = WindowsPaths::fullPath (juce::String::fromUTF8 (typed.data(), (int) typed.size()), full); found.failed())
+        return resolve (typed, resolved);
+
+    if (auto device = WindowsPaths::deviceNameIn (full); device.isNotEmpty())
+    {
+        resolved = juce::File();
+        return juce::Result::fail ("Windows opens \"" + device + "\" as a device, not as a folder");
+    }
+
+    return resolve (typed, resolved);
 }
 
 } // namespace zorta::InputListing

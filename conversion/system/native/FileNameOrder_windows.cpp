@@ -19,6 +19,12 @@ bool FileNameOrder::operator() (const juce::String& a, const juce::String& b) co
     return compareIgnoringCase (a, b) == CSTR_LESS_THAN;
 }
 
+bool FileNameOrder::operator() (const std::string& a, const std::string& b) const
+{
+    return compareIgnoringCase (juce::String::fromUTF8 (a.data(), (int) a.size()),
+                                juce::String::fromUTF8 (b.data(), (int) b.size())) == CSTR_LESS_THAN;
+}
+
 bool FileNameOrder::same (const juce::String& a, const juce::String& b)
 {
     return compareIgnoringCase (a, b) == CSTR_EQUAL;

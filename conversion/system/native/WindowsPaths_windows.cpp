@@ -1,5 +1,7 @@
 #include "system/native/WindowsPaths_windows.h"
 
+#include "system/DeviceNames.h"
+
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 
@@ -83,6 +85,32 @@ juce::Result fullPath (const juce::String& typed, juce::String& full)
     }
 
     return resolved;
+}
+
+juce::String deviceNameIn (const juce::String& fullPath)
+{
+    auto full = fullPath.replaceCharacter ('/', '\\');
+
+    if (isDevicePath (full) && ! namesFileSystem (full))
+        return full;
+
+    // The names after the root: "\\?\", "\\?\UNC\server\share" or "\\server\share",
+    // and "C:" are no names of folders.
+    auto names = juce::StringArray::fromTokens (full, "\\", {});
+    auto first = 0;
+
+    if (full.startsWith ("\\\\"))
+    {
+        auto prefixed = names[2] == "?" || names[2] == ".";
+        first = prefixed ? (names[3].equalsIgnoreCase ("UNC") ? 6 : 3) : 4;
+    }
+
+    for (int i = first; i < names.size(); ++i)
+        if (names[i].isNotEmpty() && ! (i == first && names[i].length() == 2 && names[i][1] == ':')
+             && DeviceNames::windowsDeviceNameLength (names[i]) > 0)
+            return names[i];
+
+    return {};
 }
 
 std::wstring extendedPath (const juce::String& fullPath)

@@ -34,6 +34,12 @@ namespace zorta::WindowsPaths
 */
 juce::Result fullPath (const juce::String& typed, juce::String& full);
 
+/** The first name in a full path (a folder on the way, or the last name) that Windows
+    reads as a device (NUL, com1.txt, CONOUT$), the device itself for a "\\.\" path
+    that names no file system, or an empty string when it names none.
+*/
+juce::String deviceNameIn (const juce::String& fullPath);
+
 /** The "\\?\" form of a full path: taken literally, without the 260-character limit,
     and never mapped to a device. A trailing separator is kept.
 */

@@ -497,21 +497,3 @@ TEST (ConvertCommand, ALibraryGivesTheSamePresetsAsEachFileAlone)
         }
     }
 }
-
-TEST (ConvertCommand, ALaterFileOfTheLibraryWinsAcrossBatches)
-{
-    // The same names in two files, far enough apart to fall in different batches.
-    ScratchFolder scratch;
-    juce::MemoryOutputStream many;
-
-    for (int i = 0; i < 1500; ++i)
-        many << program ("Filler " + juce::String (i), "");
-
-    scratch.write ("lib/1.xml", bank (program ("Same", "<EQBass v=\"0.1\"/>") + many.toUTF8()));
-    scratch.write ("lib/2.xml", bank (program ("Same", "<EQBass v=\"0.9\"/>")));
-    scratch.write ("alone/2.xml", bank (program ("Same", "<EQBass v=\"0.9\"/>")));
-
-    ASSERT_EQ (run ({ "-o", path (scratch.file ("out")), path (scratch.file ("lib")) }).status, 0);
-    ASSERT_EQ (run ({ "-o", path (scratch.file ("ref")), path (scratch.file ("alone")) }).status, 0);
-    EXPECT_EQ (scratch.file ("out/Same.xml").loadFileAsString(), scratch.file ("ref/Same.xml").loadFileAsString());
-}

@@ -34,6 +34,12 @@ TEST (PresetFiles, ProgramNamesBecomeFilesDirectlyInTheOutputFolder)
         { "COM0",                 "COM0.xml" },
         { juce::String::fromUTF8 ("COM\xc2\xb2"), juce::String::fromUTF8 ("COM\xc2\xb2_.xml") },
         { "My CON",               "My CON.xml" },
+        { "conin$",               "conin$_.xml" },
+        { "CONOUT$",              "CONOUT$_.xml" },
+        { "CONIN$ ",              "CONIN$_ .xml" },
+        { "Conout$.txt",          "Conout$_.txt.xml" },
+        { "CONIN",                "CONIN.xml" },
+        { "CONIN$$",              "CONIN$$.xml" },
         // Ending in a dot or a space is harmless: the extension follows.
         { "Hall.",                "Hall..xml" },
         { "Hall ",                "Hall .xml" },
@@ -76,6 +82,7 @@ TEST (PresetFiles, LibraryFoldersGetTheNamesPresetsGet)
         { "CON",                  "CON_" },
         { "lpt1.old",             "lpt1_.old" },
         { "CONSOLE",              "CONSOLE" },
+        { "conout$",              "conout$_" },
         // Windows drops a final space or dot, which would make it another folder's name.
         { "Halls.",               "Halls_" },
         { "Halls .",              "Halls__" },
