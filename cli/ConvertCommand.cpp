@@ -50,9 +50,12 @@ namespace
             }
 
             ConversionRun conversion (runOptions);
+            // A batch's presets come together once on disk: their lines go out together
+            // (at the run's next look for a stop, before any line on stderr, and at the
+            // end), not with a write of each.
             conversion.onPresetWritten = [this] (const juce::File& preset)
             {
-                out << preset.getFullPathName() << std::endl;
+                out << preset.getFullPathName() << '\n';
             };
             conversion.onFileFailed = [this] (const ConversionRun::FileResult& r)
             {
@@ -66,7 +69,11 @@ namespace
 
             // A stop asked for (Ctrl+C) ends the walk, or the run once what it converted
             // is written.
-            conversion.shouldStop = [] { return StopRequest::received() != 0; };
+            conversion.shouldStop = [this]
+            {
+                out.flush();
+                return StopRequest::received() != 0;
+            };
 
             // Everything is listed before anything is written: presets written during
             // the run are never taken for inputs.
@@ -79,6 +86,7 @@ namespace
             // was given up for it.
             if (conversion.wasStopped() || StopRequest::received() != 0)
             {
+                out.flush();
                 err << (runOptions.dryRun ? "zorta-convert: stopped: the presets listed would be written, the other files not converted"
                                           : "zorta-convert: stopped: the presets listed were written, the other files not converted")
                     << std::endl;
@@ -177,10 +185,15 @@ namespace
             return (out.fail() || err.fail()) && result == 0 ? 1 : result;
         }
 
-        /** One line on stderr; the path as raw bytes, as the system named it. */
+        /** One line on stderr; the path as raw bytes, as the system named it. The line
+            goes out in one write: standard error takes each << as a write of its own,
+            and another writer of the same stream (under Wine, Wine's own messages)
+            could otherwise cut into it.
+        */
         void fail (const std::string& path, const juce::String& problem)
         {
-            err << path << ": " << problem << std::endl;
+            out.flush();
+            err << (path + ": " + problem.toStdString() + "\n") << std::flush;
             status = 1;
         }
 

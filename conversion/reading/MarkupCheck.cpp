@@ -210,7 +210,14 @@ bool MarkupCheck::readName()
     if (i == start)
         return false;
 
-    names.insert (xml.substr (start, i - start));
+    auto name = xml.substr (start, i - start);
+    auto& recent = recentNames[(name.size() * 5 + (unsigned char) name.front() * 3 + (unsigned char) name.back()) % recentNames.size()];
+
+    if (recent == name)
+        return true;
+
+    recent = name;
+    names.insert (name);
 
     if (names.size() <= (size_t) maxDistinctNames)
         return true;

@@ -4,6 +4,7 @@
 
 #include "reading/MarkupOutline.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -123,6 +124,10 @@ private:
     int depth = 0;
     bool startOfContent = false;
     std::unordered_set<std::string_view> names;
+
+    // The names met lately, by length and end letters: most names come again in every
+    // program, and one comparison with the name here spares a hash and a lookup.
+    std::array<std::string_view, 64> recentNames;
     juce::String limitMessage;
 };
 

@@ -89,10 +89,14 @@ namespace
 
 SourcePreset::Loaded SourcePreset::load (const juce::File& file)
 {
+    return fromText (readSourceText (file));
+}
+
+SourcePreset::Loaded SourcePreset::fromText (SourceText read)
+{
     // A file the system does not let us read is no fault of the file: the system's reason
     // says why, under no heading, as for a missing input. Where no file is there at all,
     // nothing is parsed, as for any text that is no preset file.
-    auto read = readSourceText (file);
     const auto identity = read.identity;
 
     auto reject = [&identity] (const juce::String& message)

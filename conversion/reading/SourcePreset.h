@@ -42,6 +42,9 @@ public:
     /** Reads an old preset file and checks that it was written by the old plug-in. */
     static Loaded load (const juce::File& file);
 
+    /** Checks what was read of an old preset file, as load does once it has read it. */
+    static Loaded fromText (SourceText read);
+
     /** The programs: every element child of the root's programs element, in order. */
     size_t getNumPrograms() const noexcept      { return programs.size(); }
 

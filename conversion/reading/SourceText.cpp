@@ -15,6 +15,13 @@ namespace
     {
         for (size_t i = 0; i < size;)
         {
+            // Eight bytes of ASCII at a time: most files are nothing else.
+            if (juce::uint64 eight; size - i >= 8 && (std::memcpy (&eight, data + i, 8), (eight & 0x8080808080808080ull) == 0))
+            {
+                i += 8;
+                continue;
+            }
+
             auto b = data[i];
 
             if (b < 0x80)

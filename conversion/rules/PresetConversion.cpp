@@ -56,15 +56,22 @@ ConvertedProgram convertProgram (const juce::XmlElement& program)
     return converted;
 }
 
-std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end)
+std::vector<std::unique_ptr<juce::XmlElement>> parsePrograms (const SourcePreset& source, size_t begin, size_t end)
 {
-    // Parsed on this thread only: the parser takes a lock for every name it reads, and
-    // two threads parsing at once spend more time waiting on it than parsing.
     Programs programs;
     programs.reserve (end - begin);
 
     for (auto i = begin; i < end; ++i)
         programs.push_back (source.parseProgram (i));
+
+    return programs;
+}
+
+std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end)
+{
+    // Parsed on this thread only: the parser takes a lock for every name it reads, and
+    // two threads parsing at once spend more time waiting on it than parsing.
+    auto programs = parsePrograms (source, begin, end);
 
     std::vector<ConvertedProgram> results (programs.size());
 

@@ -8,8 +8,10 @@
 #include "run/CrossedOutputs.h"
 #include "run/DryRunWriter.h"
 #include "run/InputListing.h"
+#include "run/InputReader.h"
 #include "run/LibraryWalk.h"
 #include "run/ListedFolder.h"
+#include "run/StepConverter.h"
 #include "system/SystemNames.h"
 #include "rules/PresetConversion.h"
 #include "writing/PresetFolderWriter.h"
@@ -75,6 +77,8 @@ void ConversionRun::addPath (const std::string& typed)
     juce::File path;
     auto found = InputListing::kindOf (typed, kind);
 
+    // Changed between the look and the resolving: resolving fails with the system's
+    // reason, or what it leads to is read only if it is what it is when the run reads.
     if (found.wasOk())
         found = InputListing::resolve (typed, path);
 
@@ -91,6 +95,7 @@ void ConversionRun::addPath (const std::string& typed)
     // user's input as much as the file it names.
     auto typedEntry = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (typed.data(), (int) typed.size()));
 
+    // A link changed between the two looks protects one more file, never one less.
     if (auto entry = FileIdentity::ofEntry (typedEntry); entry.known && entry != FileIdentity::of (path))
         protectedInputs.protect (entry);
 
@@ -99,6 +104,8 @@ void ConversionRun::addPath (const std::string& typed)
 
 void ConversionRun::addFile (const juce::File& file)
 {
+    // The folder and the file are looked at one after the other: changed in between,
+    // the reader finds one of them is not what was recorded and says so.
     auto parent = file.getParentDirectory();
     auto folder = inputs.addFolderNamed (parent, options.outputFolder, FileIdentity::of (parent));
     addInput ({ folder, file.getFileName().toStdString(), FileIdentity::of (file) }, FileIdentity::ofEntry (file));
@@ -113,6 +120,22 @@ void ConversionRun::addInput (RunInputs::Input input, const FileIdentity& entryI
     // the link would replace the link, and with it the user's way to the file.
     if (entryIdentity.known)
         protectedInputs.protect (entryIdentity);
+
+    input.throughLink = entryIdentity.known && entryIdentity != input.identity;
+
+    // A listed link leads to a file that is an input too, as a typed path's target is:
+    // its name is protected, so that a file saved there anew while the run goes on is
+    // never replaced either.
+    if (input.throughLink)
+    {
+        juce::File target;
+
+        // Led elsewhere since the listing: the reader finds another file and reads none.
+        if (InputListing::linkTarget (childFileOf (inputs.pathOf (input.folder, false),
+                                                   juce::String::fromUTF8 (input.name.data(), (int) input.name.size())),
+                                      target).wasOk())
+            protectedInputs.protectName (FileIdentity::of (target.getParentDirectory()), target.getFileName());
+    }
 
     if (isNew)
         inputs.addInput (std::move (input));
@@ -159,6 +182,7 @@ bool ConversionRun::convertAll()
         return false;
 
     protectedInputs.indexNames (inputs);
+    reader = std::make_unique<InputReader> (inputs);
     outcomes.prepare (inputs.size());
     presetNames.prepare (inputs);
 
@@ -169,6 +193,8 @@ bool ConversionRun::convertAll()
 
         convert (i);
     }
+
+    finishStep();
 
     if (writer != nullptr)
         writer->finish();
@@ -186,7 +212,7 @@ void ConversionRun::convert (size_t index)
 
     // Read and checked as a whole before any of its presets is written; its programs
     // are parsed as they are converted.
-    auto loaded = SourcePreset::load (file);
+    auto loaded = SourcePreset::fromText (reader->read (index));
 
     // What was read is an input, whatever its name held when the run was listed (an
     // editor saves by writing a new file and moving it over the old one).
@@ -195,49 +221,118 @@ void ConversionRun::convert (size_t index)
 
     if (loaded.preset == nullptr)
     {
+        // The files before are done with first: everything is told in the run's order.
+        finishStep();
         presetNames.finish (index);     // the folder's names go with its last input, read or not
         return fail (file.getFullPathName().toStdString(), loaded.result, loaded.heading);
     }
 
     auto& source = loaded.preset;
-
     auto numPrograms = source->getNumPrograms();
-    auto& pendingFile = outcomes.start (index, numPrograms);
+    bool started = false, lastStepEndsFile = false;
 
-    ConversionSteps steps;
+    auto startFile = [&]
+    {
+        outcomes.start (index, numPrograms);
+        steps = {};
+        stepsOf = index;
 
-    if (onProgramsConverted != nullptr)
-        onProgramsConverted (0, numPrograms);
+        if (onProgramsConverted != nullptr)
+            onProgramsConverted (0, numPrograms);
 
+        started = true;
+    };
+
+    // Each step is parsed here while the step before (of this file or the one before) is
+    // converted on the step converter's thread; what is told and written of each step
+    // comes in the run's order all the same.
     for (size_t begin = 0, end; begin < numPrograms && ! stopRequested(); begin = end)
     {
         end = steps.end (*source, begin);
-        auto converted = convertPrograms (*source, begin, end);
-
-        if (onProgramsConverted != nullptr)
-            onProgramsConverted (end, numPrograms);
-        size_t bytes = 0;
+        auto step = std::make_unique<StepConverter::Step>();
+        step->index = index;
+        step->begin = begin;
+        step->end = end;
+        step->numPrograms = numPrograms;
+        step->outputFolder = outputFolder;
+        step->programs = parsePrograms (*source, begin, end);
 
         for (auto i = begin; i < end; ++i)
-            bytes += source->getProgramSize (i) + converted[i - begin].text.getSize();
+            step->sourceBytes += source->getProgramSize (i);
 
-        steps.converted (end - begin, bytes);
+        lastStepEndsFile = end == numPrograms;
 
-        for (auto& program : converted)
+        finishStep();
+
+        if (! started)
+            startFile();
+
+        stepConverter.start (std::move (step));
+    }
+
+    if (! started)
+    {
+        finishStep();
+        startFile();
+    }
+
+    // Unless its last step is in hand (which ends it), the file ends here: it held no
+    // program, or a stop came before its last step.
+    if (! lastStepEndsFile)
+    {
+        finishStep();
+        endFile (index);
+    }
+}
+
+void ConversionRun::finishStep()
+{
+    auto step = stepConverter.take();
+
+    if (step == nullptr)
+        return;
+
+    auto index = step->index;
+
+    if (onProgramsConverted != nullptr)
+        onProgramsConverted (step->end, step->numPrograms);
+
+    if (stepsOf == index)
+    {
+        auto bytes = step->sourceBytes;
+
+        for (auto& program : step->converted)
+            bytes += program.text.getSize();
+
+        steps.converted (step->end - step->begin, bytes);
+    }
+
+    auto& pendingFile = outcomes.pendingOf (index);
+
+    for (auto& program : step->converted)
+    {
+        if (program.result.failed())
         {
-            if (program.result.failed())
-            {
-                pendingFile.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
-            }
-            else
-            {
-                nameProgram (index, program);
-                ++pendingFile.outstanding;
-                write (index, outputFolder, program);
-            }
+            pendingFile.failures.push_back ({ program.fileName, program.result.getErrorMessage() });
+        }
+        else
+        {
+            nameProgram (index, program);
+            ++pendingFile.outstanding;
+            write (index, step->outputFolder, program);
         }
     }
 
+    if (step->end == step->numPrograms)
+        endFile (index);
+
+    // The trees go here, on the thread that made them.
+    step.reset();
+}
+
+/** Every program of the input is converted or failed. */
+void ConversionRun::endFile (size_t index)
+{
     for (auto& shared : presetNames.finish (index))
         note (index, { FileNote::Kind::programsOfOneName, {}, shared.programName, {}, {}, {}, shared.count });
 

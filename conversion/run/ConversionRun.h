@@ -1,9 +1,11 @@
 #pragma once
 
+#include "run/ConversionSteps.h"
 #include "run/PresetNames.h"
 #include "run/ProtectedInputs.h"
 #include "run/RunInputs.h"
 #include "run/RunOutcomes.h"
+#include "run/StepConverter.h"
 #include "system/FailureHeading.h"
 #include "system/FileIdentity.h"
 
@@ -18,6 +20,7 @@ namespace zorta
 
 class PresetFolderWriter;
 class DryRunWriter;
+class InputReader;
 struct ConvertedProgram;
 
 /** One conversion of a set of old preset files: the inputs it chose, the output folder
@@ -48,8 +51,8 @@ struct ConvertedProgram;
     sync per batch serve the whole run.
 
     The subjects of a run each have their file: the walk of a library (LibraryWalk), the
-    inputs chosen and the paths made from them (RunInputs), the refusal of crossed
-    outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
+    inputs chosen and the paths made from them (RunInputs), the reading of each input
+    as the walk listed it (InputReader), the refusal of crossed outputs (CrossedOutputs), what no preset may replace (ProtectedInputs) and what
     became of each input (RunOutcomes); this class holds the run itself.
 */
 class ConversionRun
@@ -182,6 +185,8 @@ private:
     void addInput (RunInputs::Input, const FileIdentity& entryIdentity);
     bool isOutputFolder (const FileIdentity& folder);
     void convert (size_t index);
+    void finishStep();
+    void endFile (size_t index);
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
     void nameProgram (size_t index, ConvertedProgram&);
@@ -191,11 +196,15 @@ private:
     RunInputs inputs;                       // the folders and files chosen (RunInputs)
     ProtectedInputs protectedInputs;        // what no preset may replace (ProtectedInputs)
     RunOutcomes outcomes { inputs };        // what became of each input (RunOutcomes)
+    std::unique_ptr<InputReader> reader;    // each input read as listed (InputReader)
     PresetNames presetNames;                // no preset lost to another file's name (PresetNames)
     std::unique_ptr<PresetFolderWriter> writer;
     std::unique_ptr<DryRunWriter> dryRunWriter;
     FileIdentity outputIdentity;            // once the output folder exists
     bool allConverted = true, stopped = false;
+    StepConverter stepConverter;            // the step in hand, converted on a thread of its own
+    ConversionSteps steps;                  // of the file being parsed
+    size_t stepsOf = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ConversionRun)
 };

@@ -23,6 +23,8 @@ bool CrossedOutputs::findAny (const RunInputs& inputs, const std::function<void 
         if (folders[i].parent == RunInputs::noParent || ! folders[i].hasInputs)
             continue;
 
+        // An output folder made by another converter after this look is not read by
+        // this run (everything is listed), only by a later one.
         auto output = inputs.pathOf (i, true);
         auto into = read.find (FileIdentity::of (output));
 

@@ -9,7 +9,8 @@ namespace zorta
 {
 
 DryRunWriter::DryRunWriter()
-    : maxOpen (PresetFolder::maxOpenAtOnce (PresetFolderWriter::maxOpenFolders))
+    : maxOpen (PresetFolder::maxOpenAtOnce (PresetFolderWriter::maxOpenFolders)),
+      mayBeSpelledOtherwise (FileNameOrder::same ("a", "A"))
 {
 }
 
@@ -206,7 +207,11 @@ juce::Result DryRunWriter::moveOutcome (const juce::File& target)
     if (kind == InputListing::Kind::folder && FileIdentity::ofEntry (target) == FileIdentity::of (target))
         return juce::Result::fail (PresetFolder::folderInTheWay);
 
-    return juce::Result::ok();
+    // What the run made there itself, it may replace.
+    if (auto* at = findNode (target.getFullPathName().toStdString()); at != nullptr && at->isKnown && at->state == Known::madeFile)
+        return juce::Result::ok();
+
+    return replacing (target);
 }
 
 void DryRunWriter::commit()
@@ -245,7 +250,11 @@ void DryRunWriter::commit()
             auto& made = nodes[nodesOf (target.getFullPathName().toStdString()).back()];
             made.isKnown = true;
             made.state = Known::madeFile;
-            madeSpellings.emplace (asked, target.getFullPathName());
+
+            // Kept only where a name may be spelled otherwise: elsewhere it would cost
+            // memory for every preset of the run.
+            if (mayBeSpelledOtherwise)
+                madeSpellings.emplace (asked, target.getFullPathName());
         }
 
         done.push_back ({ target, result, q.owner, spelledOtherwise });

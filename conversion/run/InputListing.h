@@ -34,6 +34,11 @@ namespace InputListing
     */
     juce::Result resolve (const std::string& typed, juce::File& resolved);
 
+    /** The path of the file that a link finally leads to (through every link on the
+        way), or a failure with the system's reason when it leads nowhere.
+    */
+    juce::Result linkTarget (const juce::File& link, juce::File& target);
+
     /** resolve() for a folder to write into: also a failure, and an empty resolved, when
         the system would open a device for a name in the path (on Windows, NUL or COM1).
     */

@@ -113,12 +113,18 @@ void LibraryWalk::leave()
 
 void LibraryWalk::enter (Frame& frame, Child child)
 {
+    // Opened by the name listed, never through a link; swapped for another folder since
+    // the listing, it is not walked.
     auto subfolder = std::make_unique<ListedFolder> (*frame.folder, child.name);
     auto index = inputs.addSubfolder (frame.index, std::move (child.name), child.outputName, subfolder->getIdentity());
 
     if (subfolder->getOpenResult().failed())
         return options.onFailure (inputs.pathOf (index, false).getFullPathName().toStdString(),
                                   subfolder->getOpenResult(), FailureHeading::none);
+
+    if (child.identity.known && subfolder->getIdentity() != child.identity)
+        return options.onFailure (inputs.pathOf (index, false).getFullPathName().toStdString(),
+                                  juce::Result::fail ("the folder changed while the run went on: not converted"), FailureHeading::none);
 
     frames.push_back ({ std::move (subfolder), index });
 
@@ -162,12 +168,9 @@ void LibraryWalk::listInto (Frame& frame)
 
         auto name = juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size());
 
-        // What the listing does not tell is asked by path (Windows).
+        // What the listing does not tell is asked of the folder.
         if (! entry.identity.known)
-        {
-            entry.identity = FileIdentity::of (childFileOf (folderPath(), name));
-            entry.entryIdentity = FileIdentity::ofEntry (childFileOf (folderPath(), name));
-        }
+            frame.folder->identify (entry);
 
         // The output folder inside the library holds presets, not inputs.
         if (entry.kind == Kind::file)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reading/SourceText.h"
 #include "run/InputListing.h"
 #include "system/FileIdentity.h"
 
@@ -44,6 +45,27 @@ public:
         looked at (a folder that may be listed but not entered).
     */
     juce::Result list (const std::function<void (InputListing::Entry&)>& found);
+
+    /** What reading a file this folder listed found: its text, or why there is none;
+        changed when what is at its name now is not the file listed.
+    */
+    struct ReadFile
+    {
+        SourceText text;
+        bool changed = false;
+    };
+
+    /** Reads the file listed as name, opened from this folder itself, never through a
+        link unless the listing saw a link there (throughLink), and only when it is the
+        file listed (listed). A name that is gone gives the system's reason.
+    */
+    ReadFile readFile (const std::string& name, const FileIdentity& listed, bool throughLink) const;
+
+    /** True when name in this folder is still the subfolder child (not a link to it). */
+    bool stillLeadsTo (const std::string& name, const ListedFolder& child) const;
+
+    /** Fills in the identities the listing did not tell (Windows asks them by path). */
+    void identify (InputListing::Entry&) const;
 
     /** Lets go of the folder until reopenFrom. */
     void release();

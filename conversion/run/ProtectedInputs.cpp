@@ -20,6 +20,14 @@ void ProtectedInputs::protect (const FileIdentity& identity)
     files.insert (identity);
 }
 
+void ProtectedInputs::protectName (const FileIdentity& folder, const juce::String& name)
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    if (folder.known)
+        names.emplace (folder, name.toStdString());
+}
+
 void ProtectedInputs::indexNames (const RunInputs& run)
 {
     inputs = &run;
@@ -52,11 +60,19 @@ bool ProtectedInputs::isInput (const FileIdentity& folder, const juce::String& n
             return true;
     }
 
+    const auto bytes = name.toStdString();
+
+    {
+        std::lock_guard<std::mutex> guard (lock);
+
+        if (names.count ({ folder, bytes }) > 0)
+            return true;
+    }
+
     if (inputs == nullptr)
         return false;
 
     auto& listed = inputs->getInputs();
-    const auto bytes = name.toStdString();
 
     for (auto [it, end] = foldersByIdentity.equal_range (folder); it != end; ++it)
     {

@@ -33,7 +33,8 @@ public:
     {
         juce::uint32 folder;
         std::string name;           // the bytes listed
-        FileIdentity identity;
+        FileIdentity identity;      // of the file it names
+        bool throughLink = false;   // listed as a link to that file
     };
 
     /** A folder named by its full path, whose presets go into outputFolder; files

@@ -2,6 +2,8 @@
 
 #include "run/RunOutcomes.h"
 
+#include "system/FileNameOrder.h"
+
 namespace zorta
 {
 
@@ -31,6 +33,11 @@ namespace
                  + " could not be written to the folder \"" + outputFolder.getFullPathName()
                  + "\": " + list;
     }
+}
+
+RunOutcomes::RunOutcomes (const RunInputs& i)
+    : inputs (i), mayBeSpelledOtherwise (FileNameOrder::same ("a", "A"))
+{
 }
 
 void RunOutcomes::prepare (size_t numInputs)
@@ -63,7 +70,9 @@ void RunOutcomes::note (size_t index, const juce::File& preset, const juce::Resu
 
     // A preset that replaced one of this run's spelled otherwise (where the system takes
     // names equal but for letter case for one) is listed once, as its file is spelled.
-    bool firstListing = result.wasOk() && listedPresets.insert (preset.getFullPathName()).second;
+    // Where the system tells every spelling apart, no preset is spelled otherwise, and no
+    // path is kept: memory follows the largest file, not the library.
+    bool firstListing = result.wasOk() && mayBeSpelledOtherwise && listedPresets.insert (preset.getFullPathName()).second;
 
     if (result.failed())
         file.failures.push_back ({ preset.getFileName(), result.getErrorMessage() });

@@ -21,7 +21,7 @@ namespace zorta
 class RunOutcomes
 {
 public:
-    explicit RunOutcomes (const RunInputs& inputs) : inputs (inputs) {}
+    explicit RunOutcomes (const RunInputs&);
 
     /** Called for every preset written, and with each input whose presets failed. */
     std::function<void (const juce::File& preset)> onPresetWritten;
@@ -32,6 +32,9 @@ public:
 
     /** An input read, with its number of programs: its presets follow. */
     PendingFile& start (size_t index, size_t numPrograms);
+
+    /** The input started, until it is finished. */
+    PendingFile& pendingOf (size_t index)              { return *pending[index]; }
 
     /** The input's programs are all converted or failed: once none is outstanding, it
         is finished.
@@ -51,7 +54,8 @@ private:
 
     const RunInputs& inputs;
     std::vector<std::unique_ptr<PendingFile>> pending;
-    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten
+    const bool mayBeSpelledOtherwise;       // the system takes names equal but for case for one
+    std::set<juce::String> listedPresets;   // the paths given to onPresetWritten, where it does
     size_t numFilesConverted = 0;
 };
 

@@ -84,10 +84,20 @@ public:
     */
     static void syncTemporaries (std::vector<Temporary>& batch);
 
-    /** Moves temporary over target (replacing a file of that name). On failure the
-        caller removes the temporary.
+    /** Asked of the file at a target, the entry itself (a link, not what it names):
+        false for one that must never be replaced.
     */
-    juce::Result moveOver (const juce::String& temporary, const juce::String& target);
+    using MayReplace = std::function<bool (const FileIdentity& entry)>;
+
+    /** Moves temporary to target. Where nothing is there, nothing that appears there
+        meanwhile is replaced. Where a file is there, mayReplace is asked of it, and a file
+        it refuses is never left replaced: the move fails with refusal (on Linux, a file
+        that takes the target's place between the look and the move is put back; what
+        remains on each system is told in the README). On failure the caller removes the
+        temporary.
+    */
+    juce::Result moveInto (const juce::String& temporary, const juce::String& target,
+                           const MayReplace& mayReplace, const juce::String& refusal);
 
     /** The name of the folder's existing entry that name reaches, as the system spells
         it: on Windows, where names equal but for letter case are one, it may be
@@ -116,6 +126,14 @@ public:
     static size_t maxOpenAtOnce (size_t upTo);
 
     static constexpr const char* folderInTheWay = "a folder of that name is in the way";
+
+    /** Where tests act as another process would, between two calls that another process
+        may come between: called, when set, with the moment's name and the folder's path
+        ("folder missing": an open found no folder; "nothing followed": nor did a look that
+        follows links, before the look at the entry itself; "before move": right before each call
+        that moves a temporary to its target). Never set in a real run.
+    */
+    static inline void (*betweenCalls) (const char* moment, const juce::File& folder) = nullptr;
 
 private:
     struct Native;

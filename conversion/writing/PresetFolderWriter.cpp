@@ -223,13 +223,20 @@ void PresetFolderWriter::commitBatch()
             w.fileName = existing;
         }
 
-        // Compared right before the move: whatever path named an input, this name may
-        // have become one since the run began.
-        if (w.result.wasOk() && isProtected != nullptr && isProtected (w.folder->identity, w.fileName, folder.identityOf (w.fileName)))
+        // Asked at the move, of the name and of the file there: whatever path named an
+        // input, this name may have become one since the run began. The name is asked
+        // first (no call to the system); the move itself asks of the file it replaces,
+        // and never leaves a refused one replaced.
+        const auto& folderIdentity = w.folder->identity;
+
+        if (w.result.wasOk() && isProtected != nullptr && isProtected (folderIdentity, w.fileName, {}))
             w.result = juce::Result::fail (protectedReason);
 
         if (w.result.wasOk())
-            w.result = folder.moveOver (w.temporaryName, w.fileName);
+            w.result = folder.moveInto (w.temporaryName, w.fileName, [this, &folderIdentity, &w] (const FileIdentity& entry)
+            {
+                return isProtected == nullptr || ! isProtected (folderIdentity, w.fileName, entry);
+            }, protectedReason);
 
         if (w.result.failed())
             if (auto removed = folder.remove (w.temporaryName); removed.failed())

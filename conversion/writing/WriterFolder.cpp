@@ -112,6 +112,8 @@ void WriterFolder::removeLeftovers (const Protection& isProtected, const std::fu
 
         auto text = juce::String::fromUTF8 (name.data(), (int) name.size());
 
+        // Looked at, then removed by name below: a file moved under a leftover's name
+        // between the two (only a writer's own names start so) goes with the leftovers.
         if (isProtected != nullptr && isProtected (identity, text, folder.identityOf (text)))
         {
             if (isLock)

@@ -81,4 +81,9 @@ inline void convertRecursively (benchmark::State& state, const ScratchFolder& sc
     });
 }
 
+/** Runs each bank and library workload against its floor, rounds times in turns, on
+    tmpfs and on the disk, and prints each ratio's median and range.
+*/
+void printRatioRounds (int rounds);
+
 } // namespace zorta::test

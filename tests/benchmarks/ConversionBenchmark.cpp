@@ -17,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 #include <sstream>
 
 using namespace zorta;
@@ -213,8 +216,34 @@ BENCHMARK (convertPairedLibrary)->ArgsProduct ({ { pairedSize, 4 * pairedSize },
 BENCHMARK (convertWideLibrary)->ArgsProduct ({ { wideSize, 4 * wideSize }, { (int) Target::newFolder } })
                               ->Repetitions (3)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+// usage: conversion_benchmark [--ratios-only] [--rounds=N] [benchmark options]
+//   first the ratios of each workload to its floor, N rounds in turns (5 by default), on
+//   tmpfs and on the disk; then, unless --ratios-only, every benchmark above.
 int main (int argc, char** argv)
 {
+    int rounds = 5;
+    bool ratiosOnly = false;
+    std::vector<char*> rest;
+
+    for (int i = 0; i < argc; ++i)
+    {
+        std::string arg (argv[i]);
+
+        if (arg == "--ratios-only")
+            ratiosOnly = true;
+        else if (arg.rfind ("--rounds=", 0) == 0)
+            rounds = std::max (1, std::stoi (arg.substr (9)));
+        else
+            rest.push_back (argv[i]);
+    }
+
+    printRatioRounds (rounds);
+
+    if (ratiosOnly)
+        return 0;
+
+    argc = (int) rest.size();
+    argv = rest.data();
     benchmark::Initialize (&argc, argv);
 
     RatioReporter reporter;

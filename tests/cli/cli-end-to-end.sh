@@ -103,6 +103,15 @@ cmp -s "$fixtures/Hall-converted.xml" "$work/closed1/Hall.xml"; check "$?" 0 "by
 check "$rc:$(cat "$work/stdout.txt")" "1:$work/closed2/Hall.xml" "a run with standard input and error closed"
 cmp -s "$fixtures/Hall-converted.xml" "$work/closed2/Hall.xml"; check "$?" 0 "bytes of a preset written with standard error closed"
 
+# With standard input closed, the desktop's settings are read all the same: the
+# framework's file stream would take descriptor 0, if it were free, for "no file", and
+# the presets would go to another folder than the one the settings name.
+mkdir -p "$work/home3/.config" "$work/home3/My Documents"
+# shellcheck disable=SC2016  # the $HOME of the settings file itself
+echo 'XDG_DOCUMENTS_DIR="$HOME/My Documents"' > "$work/home3/.config/user-dirs.dirs"
+out=$(env -u XDG_CONFIG_HOME HOME="$work/home3" "$exe" "$work/bank.xml" <&- 2>"$work/err"); rc=$?
+check "$rc:$out:$(cat "$work/err")" "0:$work/home3/My Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml:" "the documents folder of the settings with standard input closed"
+
 # A path the system cannot open as written is refused with the reason cat gives.
 for typed in "missing/../bank.xml" "bank.xml/" "bank.xml/../bank.xml"; do
     reason=$(cd "$work" && cat "$typed" 2>&1 >/dev/null); reason=${reason#cat: }
@@ -356,7 +365,8 @@ check "$(find "$work/nest" -type f | sort | tr '\n' ' ')" "$work/nest/P/Lib/Lib/
 
 # An editor saves a file of the library again while the run works on a large bank
 # (a new file moved over the old one); a later bank has a program of that file's name.
-# The file as saved stays, and the preset is reported as not written.
+# The file as saved stays, and the preset is reported as not written; the file saved is
+# another file than the one listed, so it is told as changed and not read.
 mkdir -p "$work/saved"
 {
     echo '<?xml version="1.0" encoding="UTF-8"?><VelmontReverbBank><info creator="Velmont Reverb"/><programs>'
@@ -376,7 +386,27 @@ exec 3<&-
 wait "$pid"; rc=$?
 cmp -s "$work/edited.xml" "$work/saved/a.xml"; check "$rc:$?" "1:0" "a file saved again mid-run is kept"
 check "$(grep -c '"a.xml" (a file this run converts has that name, and an input is never replaced)' "$work/err")" 1 "the preset that would replace the saved file is reported"
-check "$(grep -cx "$work/saved/Edited.xml" "$work/stdout.txt")" 1 "the file as saved is what the run read"
+check "$(grep -cx "$work/saved/a.xml: the file changed while the run went on: not converted" "$work/err"):$(grep -c "Edited.xml" "$work/stdout.txt")" "1:0" "the file as saved is told as changed, not read"
+
+# Held between the listing and the reading by its own full output pipe (the first line
+# read, then nothing until the change is made), the run finds one folder of the library
+# swapped for a link to a folder outside, and another renamed: both are told, with the
+# path, and nothing outside the library is read.
+mkdir -p "$work/swap/Lib/sub" "$work/swap/Lib/sub2" "$work/swap/Outside/sub"
+cp "$work/saved/0big.xml" "$work/swap/Lib/0big.xml"
+cp "$fixtures/hall.xml" "$work/swap/Lib/sub/b.xml"; cp "$fixtures/hall.xml" "$work/swap/Lib/sub2/c.xml"
+sed 's/"Hall"/"Outside"/' "$fixtures/hall.xml" > "$work/swap/Outside/sub/b.xml"
+rm -f "$work/swap.fifo"; mkfifo "$work/swap.fifo"
+"$exe" -r -o "$work/swap/out" "$work/swap/Lib" >"$work/swap.fifo" 2>"$work/err" & pid=$!
+exec 3<"$work/swap.fifo"
+IFS= read -r first <&3
+mv "$work/swap/Lib/sub" "$work/swap/away" && ln -s "$work/swap/Outside/sub" "$work/swap/Lib/sub"
+mv "$work/swap/Lib/sub2" "$work/swap/Lib/renamed"
+{ echo "$first"; cat <&3; } >"$work/stdout.txt"
+exec 3<&-
+wait "$pid"; rc=$?
+check "$rc:$(grep -c "Outside" "$work/stdout.txt")" "1:0" "folders changed mid-run fail the run, and nothing outside is read"
+check "$(grep -c "^$work/swap/Lib/sub/b.xml: its folder \"$work/swap/Lib/sub\" changed while the run went on" "$work/err"):$(grep -c "^$work/swap/Lib/sub2/c.xml: its folder \"$work/swap/Lib/sub2\" changed while the run went on" "$work/err")" "1:1" "a folder swapped for a link and a folder renamed are told as changed"
 
 if [ $fail -eq 0 ]; then echo "cli end-to-end: all checks passed"; fi
 exit $fail

@@ -66,6 +66,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
         return juce::Result::fail ("Your Documents folder could not be found: there is no home folder ($HOME is not set and the account names none)");
 
     // A home folder is the user's to make: one that is not there means nowhere to write.
+    // Removed after this look, the writer's own make of the output folder says why.
     if (auto error = folderError (home); error == ENOENT || error == ENOTDIR)
         return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" does not exist");
     else if (error != 0)
@@ -85,6 +86,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
 
         auto path = trimmed.fromFirstOccurrenceOf ("=", false, false).trim().unquoted().replace ("$HOME", home);
 
+        // Removed after this look: the writer makes the folders, or says why it cannot.
         if (isFullPath (path) && folderError (path) == 0)
         {
             documents = juce::File (path);

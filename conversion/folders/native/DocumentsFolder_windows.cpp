@@ -24,6 +24,8 @@ namespace
 juce::Result findDocumentsFolder (juce::File& documents)
 {
     wchar_t* path = nullptr;
+    // Made by the call if missing; removed after it, the writer makes the output folder's
+    // parents, or says why it cannot.
     auto result = SHGetKnownFolderPath (FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &path);
     juce::String found (path != nullptr ? juce::String (path) : juce::String());
     CoTaskMemFree (path);

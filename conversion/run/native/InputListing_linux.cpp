@@ -47,6 +47,8 @@ namespace
     {
         struct stat info;
 
+        // Made a file after realpath saw a folder (or the other way): the run's own
+        // opens of the path, later, say what it is then.
         if (! rest.empty() && DeepPath (existing.c_str()).stat (info) == 0 && ! S_ISDIR (info.st_mode))
             return juce::Result::fail ("\"" + juce::String::fromUTF8 (existing.c_str()) + "\" is not a folder");
 
@@ -119,6 +121,24 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
         rest.push_back (path.substr (slash + 1));
         path = slash == 0 ? "/" : path.substr (0, slash);
     }
+}
+
+juce::Result linkTarget (const juce::File& link, juce::File& target)
+{
+    // Retargeted after this, the link leads the reader to another file, which it does
+    // not read; the name found here stays protected all the same.
+    std::string resolved;
+    std::vector<std::string> missing;
+    auto path = link.getFullPathName().toStdString();
+
+    if (auto found = DeepPath::realPath (path, resolved, missing); found.failed())
+        return found;
+
+    if (! missing.empty())
+        return SystemError::fail ((unsigned long) ENOENT);
+
+    target = juce::File (juce::String::fromUTF8 (resolved.data(), (int) resolved.size()));
+    return juce::Result::ok();
 }
 
 // Every byte of a name counts here: no other spelling reaches the entry.

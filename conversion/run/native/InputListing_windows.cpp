@@ -66,6 +66,36 @@ juce::Result resolve (const std::string& typed, juce::File& resolved)
     return result;
 }
 
+juce::Result linkTarget (const juce::File& link, juce::File& target)
+{
+    // The system says where the open handle of what the link leads to is.
+    auto handle = CreateFileW (WindowsPaths::extendedPath (link.getFullPathName()).c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return SystemError::fail (GetLastError());
+
+    std::wstring path (32768, L'\0');
+    auto length = GetFinalPathNameByHandleW (handle, path.data(), (DWORD) path.size(), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    auto error = GetLastError();
+    CloseHandle (handle);
+
+    if (length == 0 || length >= path.size())
+        return SystemError::fail (error);
+
+    path.resize (length);
+    auto text = juce::String (path.c_str());
+
+    if (text.startsWith ("\\\\?\\UNC\\"))
+        text = "\\\\" + text.substring (8);
+    else if (text.startsWith ("\\\\?\\"))
+        text = text.substring (4);
+
+    target = juce::File (text);
+    return juce::Result::ok();
+}
+
 juce::String listedName (const juce::File& file)
 {
     // A search for the one name (which holds no wildcard: presets' names cannot) finds

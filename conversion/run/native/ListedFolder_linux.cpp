@@ -1,5 +1,6 @@
 #include "run/ListedFolder.h"
 
+#include "reading/MarkupCheck.h"
 #include "system/SystemNames.h"
 #include "system/native/DeepPath_linux.h"
 #include "system/native/FileIdentityOf_linux.h"
@@ -47,6 +48,8 @@ namespace
         // walked into: no loops, nothing outside the tree. A dangling link is nothing.
         if (S_ISLNK (info.st_mode))
         {
+            // The second look decides what it names; replaced in between, the reader
+            // opens the name without following and compares with this second look.
             if (::fstatat (folder, name, &info, 0) != 0)
                 return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? (entry.identity = {}, true) : false;
 
@@ -101,6 +104,7 @@ void ListedFolder::release()
 juce::Result ListedFolder::reopenFrom (const ListedFolder& child)
 {
     release();
+    // Whatever ".." is by the time of the open, it is compared with what was held.
     descriptor = ::openat (child.descriptor, "..", folderFlags);
     struct stat info;
 
@@ -111,6 +115,75 @@ juce::Result ListedFolder::reopenFrom (const ListedFolder& child)
         return juce::Result::fail ("the folder was moved while its subfolders were read");
 
     return juce::Result::ok();
+}
+
+ListedFolder::ReadFile ListedFolder::readFile (const std::string& name, const FileIdentity& listed, bool throughLink) const
+{
+    auto systemReason = [] { return SystemError::fail ((unsigned long) errno); };
+    constexpr int fileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    ReadFile read;
+
+    // A pipe or a device swapped in is never waited on; a link is not followed, so that
+    // nothing outside the library is opened in the place of a file.
+    auto fd = ::openat (descriptor, name.c_str(), fileFlags | O_NOFOLLOW);
+
+    // The walk saw a link here: it leads to the user's file, checked below. Swapped for a
+    // file meanwhile, the first open took that file, and the check below tells.
+    if (fd < 0 && errno == ELOOP && throughLink)
+        fd = ::openat (descriptor, name.c_str(), fileFlags);
+
+    if (fd < 0)
+    {
+        // Nothing was there when it was named either: it is no preset file.
+        if ((errno == ENOENT || errno == ENOTDIR) && ! listed.known)
+            read.text = SourceText::invalid (notPresetFileMessage);
+        else
+            read.text = SourceText::refused (systemReason());
+
+        read.changed = errno == ELOOP;
+        return read;
+    }
+
+    struct stat info;
+
+    // Whatever was opened is looked at through its own descriptor: if the name changed
+    // after the open, this is still the file opened, and it is read only if it is the one
+    // the walk listed.
+    if (::fstat (fd, &info) != 0)
+        read.text = SourceText::refused (systemReason());
+    else if (identityOf (info) != listed)
+        read.changed = true;
+    else if (! S_ISREG (info.st_mode))
+        read.text = SourceText::invalid (notPresetFileMessage);
+    else
+    {
+        read.text = readSourceBytes ([fd, &systemReason] (char* destination, int numBytes, int& numRead)
+                                     {
+                                         ssize_t n;
+
+                                         do n = ::read (fd, destination, (size_t) numBytes);
+                                         while (n < 0 && errno == EINTR);
+
+                                         numRead = n < 0 ? 0 : (int) n;
+                                         return n < 0 ? systemReason() : juce::Result::ok();
+                                     },
+                                     (juce::int64) info.st_size);
+        read.text.identity = identityOf (info);
+    }
+
+    ::close (fd);
+    return read;
+}
+
+void ListedFolder::identify (InputListing::Entry&) const {}
+
+bool ListedFolder::stillLeadsTo (const std::string& name, const ListedFolder& child) const
+{
+    // Renamed after this look, the folder held is still the library's own, and the file
+    // read in it still the one listed.
+    struct stat info;
+    return ::fstatat (descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+             && S_ISDIR (info.st_mode) && identityOf (info) == child.identity;
 }
 
 juce::Result ListedFolder::list (const std::function<void (InputListing::Entry&)>& found)

@@ -4,6 +4,8 @@
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsPaths_windows.h"
+#include "system/native/WindowsInputFile_windows.h"
+#include "reading/MarkupCheck.h"
 
 namespace zorta
 {
@@ -38,6 +40,8 @@ namespace
 ListedFolder::ListedFolder (const juce::File& folder)
     : path (folder.getFullPathName())
 {
+    // Swapped between the look and the identity, the identity is the new one's: what is
+    // read in it is compared with what the walk recorded from it.
     openResult = opened (path, true);
 
     if (openResult.wasOk())
@@ -47,6 +51,8 @@ ListedFolder::ListedFolder (const juce::File& folder)
 ListedFolder::ListedFolder (const ListedFolder& parent, const std::string& name)
     : path (juce::File::addTrailingSeparator (parent.path) + juce::String::fromUTF8 (name.data(), (int) name.size()))
 {
+    // As above: a folder swapped for a link after the look has another identity, which
+    // the reader compares with the walk's.
     openResult = opened (path, false);
 
     if (openResult.wasOk())
@@ -68,6 +74,60 @@ juce::Result ListedFolder::reopenFrom (const ListedFolder&)
         return juce::Result::fail ("the folder was moved while its subfolders were read");
 
     return juce::Result::ok();
+}
+
+ListedFolder::ReadFile ListedFolder::readFile (const std::string& name, const FileIdentity& listed, bool throughLink) const
+{
+    ReadFile read;
+    juce::File file (juce::File::addTrailingSeparator (path) + juce::String::fromUTF8 (name.data(), (int) name.size()));
+
+    // Opened by its path without following a link, then known by the handle's own
+    // identity: whatever the path led to by the time of the open, only the file listed
+    // is read. The walk saw a link here: what it leads to is opened, and checked alike.
+    auto in = std::make_unique<WindowsPaths::InputFile> (file, false);
+
+    if (in->opened() && in->isLink() && throughLink)
+        in = std::make_unique<WindowsPaths::InputFile> (file, true);
+
+    if (! in->opened())
+    {
+        // No file is there (nothing, a folder, a device): another one than listed, or no
+        // preset file where the file named was none either.
+        auto there = FileIdentity::of (file);
+        read.changed = in->isNotAFile() && there.known && there != listed;
+        read.text = in->isNotAFile() && (! listed.known || there == listed) ? SourceText::invalid (notPresetFileMessage)
+                                                                           : SourceText::refused (in->getOpenResult());
+        return read;
+    }
+
+    if (in->isLink() || in->getIdentity() != listed)
+    {
+        read.changed = true;
+        return read;
+    }
+
+    read.text = readSourceBytes ([&] (char* destination, int numBytes, int& numRead) { return in->read (destination, numBytes, numRead); },
+                                 in->getSize());
+    read.text.identity = in->getIdentity();
+    return read;
+}
+
+void ListedFolder::identify (InputListing::Entry& entry) const
+{
+    // The listing does not tell identities: they are asked by path, of the entries that
+    // need them only. Replaced since it was listed, an entry's identity is the new one's,
+    // and the file read is compared with it.
+    juce::File file (juce::File::addTrailingSeparator (path) + juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size()));
+    entry.identity = FileIdentity::of (file);
+    entry.entryIdentity = FileIdentity::ofEntry (file);
+}
+
+bool ListedFolder::stillLeadsTo (const std::string& name, const ListedFolder& child) const
+{
+    // Changed after this look, the file opened next by its path is still compared with
+    // the one listed.
+    auto childPath = juce::File::addTrailingSeparator (path) + juce::String::fromUTF8 (name.data(), (int) name.size());
+    return opened (childPath, false).wasOk() && FileIdentity::of (juce::File (childPath)) == child.identity;
 }
 
 juce::Result ListedFolder::list (const std::function<void (InputListing::Entry&)>& found)

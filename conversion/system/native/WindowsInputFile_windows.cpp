@@ -7,11 +7,11 @@
 namespace zorta::WindowsPaths
 {
 
-InputFile::InputFile (const juce::File& file)
+InputFile::InputFile (const juce::File& file, bool followLink)
 {
     auto h = CreateFileW (extendedPath (file.getFullPathName()).c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                          FILE_FLAG_SEQUENTIAL_SCAN | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
 
     if (h == INVALID_HANDLE_VALUE)
     {
@@ -38,6 +38,16 @@ InputFile::InputFile (const juce::File& file)
 
     handle = h;
     size = (juce::int64) length.QuadPart;
+
+    BY_HANDLE_FILE_INFORMATION info;
+
+    if (GetFileInformationByHandle (h, &info))
+    {
+        identity = { (juce::uint64) info.dwVolumeSerialNumber,
+                     ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow,
+                     true };
+        link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
 }
 
 InputFile::~InputFile()

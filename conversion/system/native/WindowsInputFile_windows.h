@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/FileIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 /*  Windows only: implemented in native/WindowsInputFile_windows.cpp. */
@@ -14,7 +16,10 @@ namespace zorta::WindowsPaths
 class InputFile
 {
 public:
-    explicit InputFile (const juce::File&);
+    /** Opens the file; where followLink is false, a link (a reparse point) at the path
+        is opened itself, and told by isLink, so that nothing it leads to is read.
+    */
+    explicit InputFile (const juce::File&, bool followLink = true);
     ~InputFile();
 
     bool opened() const noexcept            { return handle != nullptr; }
@@ -28,6 +33,12 @@ public:
     bool isNotAFile() const noexcept        { return notAFile; }
     juce::int64 getSize() const noexcept    { return size; }
 
+    /** What was opened, asked of the open handle: the file read, whatever names it now. */
+    FileIdentity getIdentity() const noexcept   { return identity; }
+
+    /** True when what was opened is a link itself (only where followLink was false). */
+    bool isLink() const noexcept            { return link; }
+
     /** Reads up to numBytes into destination: numRead is 0 at the end. Fails with the
         system's reason.
     */
@@ -37,7 +48,8 @@ private:
     void* handle = nullptr;
     juce::int64 size = 0;
     juce::Result openResult = juce::Result::ok();
-    bool notAFile = false;
+    bool notAFile = false, link = false;
+    FileIdentity identity;
 
     JUCE_DECLARE_NON_COPYABLE (InputFile)
 };

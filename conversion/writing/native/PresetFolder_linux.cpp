@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,6 +44,19 @@ namespace
         return ::faccessat (fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
     }
 
+    /** An append-only folder (chattr +a) takes new names but gives none up: no
+        temporary could be moved to its preset's name, nor removed, nor the lock.
+    */
+    bool isAppendOnly (int fd)
+    {
+        struct statx info;
+        return ::statx (fd, "", AT_EMPTY_PATH, 0, &info) == 0
+                 && (info.stx_attributes & info.stx_attributes_mask & STATX_ATTR_APPEND) != 0;
+    }
+
+    /** How often a folder that others make and remove at the same moment is tried. */
+    constexpr int maxFolderAttempts = 64;
+
     /** How a folder is opened: made where it is missing, or only asked about. */
     struct Opening
     {
@@ -53,36 +67,66 @@ namespace
     /** Opens the child name of the folder parentFd (named path) into fd, following a
         link as the system does, and never anything but that child: a link that leads to
         no folder fails with the system's reason. A missing child is made, or, when only
-        asked, left at fd -1 where it could be made.
+        asked, left at fd -1 where it could be made. Another writer may make or remove
+        the same folder meanwhile: the open is tried again until its own answer holds.
     */
     juce::Result openChild (int parentFd, const std::string& name, const std::string& path, int& fd, Opening& opening)
     {
         auto text = [] (const std::string& p) { return juce::String::fromUTF8 (p.data(), (int) p.size()); };
-        fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info;
+        int error = 0;
 
-        // A missing entry, not a link that leads nowhere (which the system refuses too).
-        if (fd < 0 && errno == ENOENT && ::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        for (int attempt = 0; attempt < maxFolderAttempts; ++attempt)
         {
-            auto error = opening.create ? (::mkdirat (parentFd, name.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno)
-                                        : whyNotWritable (parentFd);
+            fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
-            if (error != 0)
-                return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (error));
+            if (fd >= 0)
+                return juce::Result::ok();
+
+            error = errno;
+
+            if (error != ENOENT)
+                break;
+
+            if (PresetFolder::betweenCalls != nullptr)
+                PresetFolder::betweenCalls ("folder missing", juce::File (text (path)));
+
+            // Missing at the open, there now (another writer made it, or a link's target
+            // appeared): open it again, never report it missing.
+            if (::fstatat (parentFd, name.c_str(), &info, 0) == 0)
+                continue;
+
+            if (PresetFolder::betweenCalls != nullptr)
+                PresetFolder::betweenCalls ("nothing followed", juce::File (text (path)));
+
+            // A link that leads nowhere, not a missing entry: the system's reason stands.
+            // (Should it be removed or its target made meanwhile, the message is only late.)
+            // Anything else there now was made since the look before: opened again.
+            if (::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            {
+                if (S_ISLNK (info.st_mode))
+                    break;
+
+                continue;
+            }
 
             if (! opening.create)
             {
+                if (auto why = whyNotWritable (parentFd); why != 0)
+                    return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (why));
+
                 opening.firstMissing = path;
                 return juce::Result::ok();
             }
 
-            fd = ::openat (parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            // Made here or by another writer meanwhile (EEXIST): either way it is opened
+            // next, and when it was removed again before that, made again.
+            if (::mkdirat (parentFd, name.c_str(), 0777) != 0 && errno != EEXIST)
+                return juce::Result::fail ("cannot create the folder \"" + text (path) + "\": " + systemError (errno));
         }
 
-        if (fd >= 0)
-            return juce::Result::ok();
-
-        auto error = errno;
+        // Not a folder: told from what is there now (should it change meanwhile, the
+        // system's reason for the open is given instead).
         bool notAFolder = error == ENOTDIR && ::fstatat (parentFd, name.c_str(), &info, 0) == 0 && ! S_ISDIR (info.st_mode);
 
         return juce::Result::fail (notAFolder ? "\"" + text (path) + "\" is not a folder"
@@ -130,6 +174,8 @@ namespace
         std::string raw (path.toRawUTF8());
         fd = DeepPath (raw.c_str()).open (O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
+        // Missing here and made by another writer before the look from its parent: the
+        // parent's openChild then opens it.
         if (fd >= 0)
             return juce::Result::ok();
 
@@ -200,7 +246,10 @@ namespace
 struct PresetFolder::Native
 {
     int folderFd = -1, lockFd = -1;
+    dev_t device = 0;           // the folder's file system, for the batch's sync
     juce::String lockName;
+    bool namesTaken = false;    // a target was found taken: the folder holds an earlier conversion
+    bool exchangeUnsupported = false;   // a file system without renameat2's flags
 };
 
 //==============================================================================
@@ -244,8 +293,26 @@ juce::Result PresetFolder::open()
     Opening opening { true, {} };
     auto opened = openFolder (folder, fd, opening);
 
+    // Refused before anything is made in it, so that nothing stays there.
+    if (opened.wasOk() && isAppendOnly (fd))
+    {
+        ::close (fd);
+        return failure (EPERM);
+    }
+
+    struct stat info;
+
+    if (opened.wasOk() && ::fstat (fd, &info) != 0)
+    {
+        opened = failure (errno);
+        ::close (fd);
+    }
+
     if (opened.wasOk())
+    {
         native->folderFd = fd;
+        native->device = info.st_dev;
+    }
 
     return opened;
 }
@@ -263,6 +330,10 @@ juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMis
 
     // The lock is the first file made in it.
     auto error = whyNotWritable (fd);
+
+    if (error == 0 && isAppendOnly (fd))
+        error = EPERM;
+
     ::close (fd);
     return error == 0 ? juce::Result::ok() : failure (error);
 }
@@ -340,6 +411,9 @@ juce::Result PresetFolder::listNames (const std::string& prefix, std::vector<std
 
 juce::Result PresetFolder::removeIfWriterGone (const juce::String& lockName, const std::vector<std::string>& temporaries)
 {
+    // Opened, then locked: should its writer remove it between the two, the lock taken is
+    // that of a file no one holds, and its name (never reused: each lock has a token of
+    // its own) is removed only if still there.
     int fd = ::openat (native->folderFd, lockName.toRawUTF8(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     auto openError = fd < 0 ? errno : 0;
 
@@ -391,6 +465,8 @@ juce::Result PresetFolder::writeTemporary (const juce::String& name, const void*
     if (::close (fd) != 0 && written.wasOk())
         written = failure (errno);
 
+    // Made new here, removed by name: a file put under this writer's own temporary name
+    // in between (only this writer makes it) would go instead.
     if (written.failed())
         if (auto removed = removeName (native->folderFd, raw); removed.failed())
             return juce::Result::fail (written.getErrorMessage() + "; " + removed.getErrorMessage());
@@ -401,39 +477,130 @@ juce::Result PresetFolder::writeTemporary (const juce::String& name, const void*
 void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
 {
     // One sync per file system for the whole batch: no preset replaces a file before its
-    // bytes are on disk.
+    // bytes are on disk. Each folder's file system is known from its open.
     std::map<dev_t, juce::Result> synced;
+    PresetFolder* last = nullptr;
+    juce::Result lastResult = juce::Result::ok();
 
     for (auto& t : batch)
     {
-        struct stat info;
-        auto fd = t.folder->native->folderFd;
-
-        if (::fstat (fd, &info) != 0)
+        if (t.folder != last)
         {
-            t.result = failure (errno);
-            continue;
+            auto device = t.folder->native->device;
+            auto done = synced.find (device);
+
+            if (done == synced.end())
+                done = synced.emplace (device, ::syncfs (t.folder->native->folderFd) == 0 ? juce::Result::ok() : failure (errno)).first;
+
+            last = t.folder;
+            lastResult = done->second;
         }
 
-        auto done = synced.find (info.st_dev);
-
-        if (done == synced.end())
-            done = synced.emplace (info.st_dev, ::syncfs (fd) == 0 ? juce::Result::ok() : failure (errno)).first;
-
-        t.result = done->second;
+        t.result = lastResult;
     }
 }
 
-juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+namespace
+{
+    juce::Result moveFailure (int error)
+    {
+        return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST || error == ENOTDIR
+                                     ? juce::String (PresetFolder::folderInTheWay) : systemError (error));
+    }
+
+    /** Moves from to the name to in the folder fd only while nothing is there (EEXIST
+        else), whatever appears there meanwhile.
+    */
+    int moveToFreeName (int fd, const char* from, const char* to)
+    {
+        return ::renameat2 (fd, from, fd, to, RENAME_NOREPLACE);
+    }
+}
+
+juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::String& target,
+                                     const MayReplace& mayReplace, const juce::String& refusal)
 {
     auto fd = native->folderFd;
+    auto* from = temporary.toRawUTF8();
+    auto* to = target.toRawUTF8();
 
-    if (::renameat (fd, temporary.toRawUTF8(), fd, target.toRawUTF8()) == 0)
-        return juce::Result::ok();
+    // Into a new folder every name is free: one call, which replaces nothing that
+    // appeared there meanwhile (EEXIST then: exchanged below). Once a name was taken, the
+    // folder holds an earlier conversion, and each target is exchanged at once.
+    if (! native->namesTaken)
+    {
+        if (betweenCalls != nullptr)
+            betweenCalls ("before move", folder);
 
-    auto error = errno;
-    return juce::Result::fail (error == EISDIR || error == ENOTEMPTY || error == EEXIST ? juce::String (folderInTheWay)
-                                                                                       : systemError (error));
+        if (moveToFreeName (fd, from, to) == 0)
+            return juce::Result::ok();
+
+        if (errno != EEXIST && errno != EINVAL)
+            return moveFailure (errno);
+
+        native->exchangeUnsupported = errno == EINVAL;
+        native->namesTaken = true;
+    }
+
+    for (int attempt = 0; attempt < maxFolderAttempts; ++attempt)
+    {
+        if (betweenCalls != nullptr)
+            betweenCalls ("before move", folder);
+
+        // Exchanged rather than replaced, so that what was at the target is still there to
+        // look at, in one call: a file that may not be replaced is put back at once.
+        if (! native->exchangeUnsupported && ::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) != 0)
+        {
+            // Gone since it was found: moved to as a free name, whatever appears meanwhile.
+            if (errno == ENOENT)
+            {
+                if (moveToFreeName (fd, from, to) == 0)
+                    return juce::Result::ok();
+
+                if (errno == EEXIST)
+                    continue;
+            }
+
+            if (errno != EINVAL)
+                return moveFailure (errno);
+
+            native->exchangeUnsupported = true;
+        }
+
+        // A file system without exchanges: looked at, then replaced (what appears between
+        // the two is replaced unseen).
+        if (native->exchangeUnsupported)
+        {
+            struct stat seen;
+
+            if (::fstatat (fd, to, &seen, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISDIR (seen.st_mode) || ! mayReplace (zorta::identityOf (seen))))
+                return juce::Result::fail (S_ISDIR (seen.st_mode) ? juce::String (folderInTheWay) : refusal);
+
+            return ::renameat (fd, from, fd, to) == 0 ? juce::Result::ok() : moveFailure (errno);
+        }
+
+        struct stat replaced;
+        bool known = ::fstatat (fd, from, &replaced, AT_SYMLINK_NOFOLLOW) == 0;
+
+        if (known && ! S_ISDIR (replaced.st_mode) && mayReplace (zorta::identityOf (replaced)))
+        {
+            // The replaced text, now under the temporary's name; should it stay, the next
+            // writer into the folder removes it as a leftover of this one.
+            ::unlinkat (fd, from, 0);
+            return juce::Result::ok();
+        }
+
+        // An input, a folder, or what could not be looked at: back to its name, and the
+        // preset fails.
+        auto reason = known && S_ISDIR (replaced.st_mode) ? juce::String (folderInTheWay) : refusal;
+
+        if (::renameat2 (fd, from, fd, to, RENAME_EXCHANGE) == 0)
+            return juce::Result::fail (reason);
+
+        return juce::Result::fail (reason + "; what was there is now \"" + temporary + "\": " + systemError (errno));
+    }
+
+    return juce::Result::fail (refusal);
 }
 
 juce::Result PresetFolder::remove (const juce::String& name)

@@ -109,24 +109,37 @@ juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMis
 
 juce::Result PresetFolder::open()
 {
-    juce::Array<juce::File> missing;
-
-    if (auto found = findMissing (folder, missing); found.failed())
-        return found;
-
-    // Each made in turn, so that the message names the one that could not be.
-    for (int i = missing.size(); --i >= 0;)
+    // Another writer may make or remove the same folders between the look and the making,
+    // or between the making and the last look: the whole is tried again from the look,
+    // and a folder made meanwhile (ERROR_ALREADY_EXISTS) is taken as made.
+    for (int attempt = 0;; ++attempt)
     {
-        auto error = CreateDirectoryW (extendedPath (missing[i].getFullPathName()).c_str(), nullptr) ? 0 : GetLastError();
+        juce::Array<juce::File> missing;
 
-        if (error != 0 && error != ERROR_ALREADY_EXISTS)
-            return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
-                                         + SystemError::describe (error));
+        if (auto found = findMissing (folder, missing); found.failed())
+            return found;
+
+        bool vanished = false;
+
+        // Each made in turn, so that the message names the one that could not be.
+        for (int i = missing.size(); --i >= 0 && ! vanished;)
+        {
+            auto error = CreateDirectoryW (extendedPath (missing[i].getFullPathName()).c_str(), nullptr) ? 0 : GetLastError();
+            vanished = error == ERROR_PATH_NOT_FOUND && attempt < 64;
+
+            if (error != 0 && error != ERROR_ALREADY_EXISTS && ! vanished)
+                return juce::Result::fail ("cannot create the folder \"" + missing[i].getFullPathName() + "\": "
+                                             + SystemError::describe (error));
+        }
+
+        auto made = WindowsPaths::attributesOf (folder.getFullPathName());
+
+        if (made.isFolder)
+            return juce::Result::ok();
+
+        if (! vanished && (made.exists || attempt >= 64))
+            return juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
     }
-
-    return WindowsPaths::attributesOf (folder.getFullPathName()).isFolder
-             ? juce::Result::ok()
-             : juce::Result::fail ("\"" + folder.getFullPathName() + "\" is not a folder");
 }
 
 juce::Result PresetFolder::lock (const std::function<juce::String()>& nextLockName)
@@ -241,10 +254,40 @@ void PresetFolder::syncTemporaries (std::vector<Temporary>& batch)
     }
 }
 
-juce::Result PresetFolder::moveOver (const juce::String& temporary, const juce::String& target)
+juce::Result PresetFolder::moveInto (const juce::String& temporary, const juce::String& target,
+                                     const MayReplace& mayReplace, const juce::String& refusal)
 {
     auto source = native->pathOf (folder, temporary);
     auto targetPath = native->pathOf (folder, target);
+    bool listed = native->spellings != nullptr && native->spellings->count (target) > 0;
+
+    // A name that was free when listed: the move replaces nothing that appeared there
+    // meanwhile (it fails, and what is there is looked at as below).
+    if (! listed)
+    {
+        if (betweenCalls != nullptr)
+            betweenCalls ("before move", folder);
+
+        if (MoveFileExW (source.c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH))
+        {
+            if (native->spellings != nullptr)
+                native->spellings->emplace (target, target);
+
+            return juce::Result::ok();
+        }
+
+        if (auto error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return WindowsPaths::attributesOf (juce::File::addTrailingSeparator (folder.getFullPathName()) + target).isFolder
+                     ? juce::Result::fail (folderInTheWay) : failure (error);
+    }
+
+    // A file is there: looked at, then replaced. Windows has no move that replaces only
+    // the file looked at: a file put there between the two is replaced (the README says so).
+    if (! mayReplace (identityOf (target)))
+        return juce::Result::fail (refusal);
+
+    if (betweenCalls != nullptr)
+        betweenCalls ("before move", folder);
 
     // Windows refuses to replace a file that anyone holds open, even one opened with every
     // sharing flag, as another converter's identity check holds this target for a moment:

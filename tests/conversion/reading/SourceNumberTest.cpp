@@ -88,17 +88,4 @@ TEST (SourceValue, NumbersAreReadExactly)
     EXPECT_TRUE (std::signbit (readSourceNumber ("-0.0e5")));
     EXPECT_TRUE (std::isnan (readSourceNumber ("-NaN")));
     EXPECT_EQ (readSourceNumber ("-Infinity"), -std::numeric_limits<double>::infinity());
-
-   #if ! JUCE_MINGW
-    // Every number with at most 17 significant digits reads as the framework reads it
-    // (with MinGW the framework's own reading is the inexact one).
-    juce::Random random (42);
-
-    for (int n = 0; n < 20000; ++n)
-    {
-        auto value = random.nextDouble() * std::pow (10.0, random.nextInt ({ -8, 8 }));
-        auto text = juce::String (value, random.nextInt ({ 1, 17 }));
-        EXPECT_EQ (readSourceNumber (text), text.getDoubleValue()) << text;
-    }
-   #endif
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zorta;
@@ -103,4 +104,157 @@ TEST (WriteSafety, LeftoversThatCannotBeRemovedAreReported)
     EXPECT_TRUE (outcomes[0].result.wasOk()) << outcomes[0].result.getErrorMessage();
     EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ ".zorta-convert-1f-aa-0.tmp", ".zorta-convert-2f-bb-0.tmp",
                                                        ".zorta-convert-2f-bb.lock", "Hall.xml" }));
+}
+
+// A temporary is always a new file: one planted at its name, a link or a file, is
+// neither written through nor written over.
+TEST (WriteSafety, ATemporaryIsNeverAnExistingFile)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    auto victim = scratch.write ("victim.txt", "precious");
+    ASSERT_TRUE (victim.createSymbolicLink (out.getChildFile ("link.tmp"), true));
+    auto planted = scratch.write ("out/file.tmp", "planted");
+
+    PresetFolder folder (out);
+    ASSERT_TRUE (folder.open().wasOk());
+
+    EXPECT_TRUE (folder.writeTemporary ("link.tmp", "new", 3).failed());
+    EXPECT_TRUE (folder.writeTemporary ("file.tmp", "new", 3).failed());
+
+    EXPECT_EQ (victim.loadFileAsString(), "precious");
+    EXPECT_TRUE (out.getChildFile ("link.tmp").isSymbolicLink());
+    EXPECT_EQ (planted.loadFileAsString(), "planted");
+}
+
+// Two converters make the same new output folder: one finds it missing, the other makes
+// it before the first looks again. The first opens it, and never reports it missing.
+TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    {
+        if (juce::String (moment) == "folder missing" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+}
+
+// A link to a folder still to be made, made by another writer meanwhile: the link is
+// followed, as the system follows it, to the folder now there.
+TEST (WriteSafety, ALinksFolderMadeMeanwhileIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File target;
+    target = scratch.file ("elsewhere");
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    ASSERT_TRUE (target.createSymbolicLink (out.getChildFile ("Halls"), true));
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File&)
+    {
+        if (juce::String (moment) == "folder missing" && ! target.exists())
+            ASSERT_EQ (::mkdir (target.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, out.getChildFile ("Halls"));
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (target.getChildFile ("Hall.xml").existsAsFile());
+}
+
+// The same folder made a moment later: after the look that follows links found nothing,
+// before the look at the entry itself, which then finds a folder, not a dangling link.
+TEST (WriteSafety, AFolderMadeBetweenTheTwoLooksIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    {
+        if (juce::String (moment) == "nothing followed" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+}
+
+namespace
+{
+    /** An input moved to a preset's target at the nth move of the writer, as an editor
+        saving it there, or a user moving it there, would do at the worst moment.
+    */
+    struct InputAtTheMove
+    {
+        static inline juce::File input, target;
+        static inline int atMove = 0, moves = 0;
+
+        static void act (const char* moment, const juce::File&)
+        {
+            if (juce::String (moment) == "before move" && ++moves == atMove)
+                ASSERT_EQ (::rename (input.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()), 0);
+        }
+    };
+}
+
+// An input that takes a preset's target between the writer's last look and its move is
+// never replaced: a free name is moved to only while it is free, and a file replaced
+// after the look is put back when it is not the one looked at.
+TEST (WriteSafety, AnInputThatTakesTheTargetAtTheMoveIsNeverReplaced)
+{
+    struct Case { const char* name; bool earlierPreset; int atMove; };
+
+    for (auto c : { Case { "the name was free", false, 1 }, Case { "an earlier preset was there", true, 2 } })
+    {
+        SCOPED_TRACE (c.name);
+        ScratchFolder scratch;
+        auto out = scratch.file ("out");
+        out.createDirectory();
+        InputAtTheMove::input = scratch.write ("out/input.txt", "an input");
+        InputAtTheMove::target = out.getChildFile ("Hall.xml");
+        InputAtTheMove::atMove = c.atMove;
+        InputAtTheMove::moves = 0;
+
+        if (c.earlierPreset)
+            scratch.write ("out/Hall.xml", "an earlier preset");
+
+        const auto inputIdentity = FileIdentity::of (InputAtTheMove::input);
+        std::vector<PresetFolderWriter::Outcome> outcomes;
+
+        {
+            PresetFolderWriter writer;
+            writer.isProtected = [inputIdentity] (const FileIdentity&, const juce::String&, const FileIdentity& entry) { return entry == inputIdentity; };
+            writer.onOutcome = [&] (const PresetFolderWriter::Outcome& o) { outcomes.push_back (o); };
+            PresetFolder::betweenCalls = InputAtTheMove::act;
+            juce::MemoryBlock text ("new preset", 10);
+            writer.add (out, "Hall.xml", std::move (text), 0);
+            writer.finish();
+            PresetFolder::betweenCalls = nullptr;
+        }
+
+        ASSERT_EQ (outcomes.size(), 1u);
+        EXPECT_EQ (outcomes[0].result.getErrorMessage(), PresetFolderWriter::protectedReason);
+        EXPECT_EQ (InputAtTheMove::target.loadFileAsString(), "an input");
+        EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Hall.xml" }));
+    }
 }
