@@ -86,10 +86,19 @@ namespace
             if (::fstatat (parentFd, name.c_str(), &info, 0) == 0)
                 continue;
 
+            if (PresetFolder::betweenCalls != nullptr)
+                PresetFolder::betweenCalls ("folder still missing", juce::File (text (path)));
+
             // A link that leads nowhere, not a missing entry: the system's reason stands.
             // (Should it be removed or its target made meanwhile, the message is only late.)
+            // Anything else there now was made since the look before: it is opened again.
             if (::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-                break;
+            {
+                if (S_ISLNK (info.st_mode))
+                    break;
+
+                continue;
+            }
 
             if (! opening.create)
             {

@@ -107,26 +107,32 @@ TEST (WriteSafety, LeftoversThatCannotBeRemovedAreReported)
 }
 
 // Two converters make the same new output folder: one finds it missing, the other makes
-// it before the first looks again. The first opens it, and never reports it missing.
+// it before the first looks again, or between that look and the look at a link there.
+// The first opens it, and never reports it missing.
 TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
 {
-    ScratchFolder scratch;
-    static juce::File made;
-    made = scratch.file ("out/a/b");
-    scratch.file ("out").createDirectory();
-
-    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    for (auto* moment : { "folder missing", "folder still missing" })
     {
-        if (juce::String (moment) == "folder missing" && folder == made)
-            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
-    };
+        ScratchFolder scratch;
+        static juce::File made;
+        static juce::String makeAt;
+        made = scratch.file ("out/a/b");
+        makeAt = moment;
+        scratch.file ("out").createDirectory();
 
-    juce::String title, message;
-    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
-    PresetFolder::betweenCalls = nullptr;
+        PresetFolder::betweenCalls = [] (const char* now, const juce::File& folder)
+        {
+            if (makeAt == now && folder == made)
+                ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+        };
 
-    EXPECT_TRUE (converted) << message;
-    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+        juce::String title, message;
+        auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+        PresetFolder::betweenCalls = nullptr;
+
+        EXPECT_TRUE (converted) << moment << ": " << message;
+        EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile()) << moment;
+    }
 }
 
 namespace
