@@ -185,11 +185,15 @@ namespace
             return (out.fail() || err.fail()) && result == 0 ? 1 : result;
         }
 
-        /** One line on stderr; the path as raw bytes, as the system named it. */
+        /** One line on stderr; the path as raw bytes, as the system named it. The line
+            goes out in one write: standard error takes each << as a write of its own,
+            and another writer of the same stream (under Wine, Wine's own messages)
+            could otherwise cut into it.
+        */
         void fail (const std::string& path, const juce::String& problem)
         {
             out.flush();
-            err << path << ": " << problem << std::endl;
+            err << (path + ": " + problem.toStdString() + "\n") << std::flush;
             status = 1;
         }
 

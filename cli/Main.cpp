@@ -6,6 +6,10 @@
 
 int main (int argc, char* argv[])
 {
+    // Ctrl+C lets the batch in flight finish and releases the locks; asked for at any
+    // moment, from the first one on, it ends the run the same way.
+    zorta::StopRequest::install();
+
     if (zorta::CommandLineStart::guardStandardStreams().failed())
         return 1;
 
@@ -16,9 +20,6 @@ int main (int argc, char* argv[])
         std::cerr << "zorta-convert: " << read.getErrorMessage() << std::endl;
         return 2;
     }
-
-    // Ctrl+C lets the batch in flight finish and releases the locks.
-    zorta::StopRequest::install();
 
     auto status = zorta::runConvertCommand (args, std::cout, std::cerr);
 

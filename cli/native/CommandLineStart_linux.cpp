@@ -1,5 +1,6 @@
 #include "../CommandLineStart.h"
 #include "StoppableOutput_linux.h"
+#include "system/StopRequest.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,17 @@
 
 namespace zorta
 {
+
+namespace
+{
+    // A stop asked for while the program is still being loaded, before main and the
+    // framework's static objects, ends the run as one asked for later: the handlers go
+    // first of this program's own code (main installs them again, which does nothing).
+    [[gnu::constructor (101)]] void installStopHandlersFirst()
+    {
+        StopRequest::install();
+    }
+}
 
 juce::Result CommandLineStart::guardStandardStreams()
 {

@@ -207,7 +207,11 @@ juce::Result DryRunWriter::moveOutcome (const juce::File& target)
     if (kind == InputListing::Kind::folder && FileIdentity::ofEntry (target) == FileIdentity::of (target))
         return juce::Result::fail (PresetFolder::folderInTheWay);
 
-    return juce::Result::ok();
+    // What the run made there itself, it may replace.
+    if (auto* at = findNode (target.getFullPathName().toStdString()); at != nullptr && at->isKnown && at->state == Known::madeFile)
+        return juce::Result::ok();
+
+    return replacing (target);
 }
 
 void DryRunWriter::commit()

@@ -86,6 +86,14 @@ private:
     void useFolder (const std::string& key);
     juce::Result open (const juce::File& folder);
     juce::Result moveOutcome (const juce::File& target);
+
+    /** What the system would say to a move over the existing entry target, beyond what
+        the folder's permissions tell: a file that may not be replaced (immutable or
+        append-only), or another user's in a folder where only the owner may rename
+        (sticky, mode 1777). Ok when nothing there refuses it, or nothing is there.
+        One implementation per system (native/DryRunWriter_*.cpp).
+    */
+    static juce::Result replacing (const juce::File& target);
     void commit();
 
     // Keyed by full path, compared byte by byte: paths deep in a library share long

@@ -129,8 +129,8 @@ public:
 
     /** Where tests act as another process would, between two calls that another process
         may come between: called, when set, with the moment's name and the folder's path
-        ("folder missing": an open found no folder; "folder still missing": a look after it
-        found none either, and the look at a link is next; "before move": right before each call
+        ("folder missing": an open found no folder; "nothing followed": nor did a look that
+        follows links, before the look at the entry itself; "before move": right before each call
         that moves a temporary to its target). Never set in a real run.
     */
     static inline void (*betweenCalls) (const char* moment, const juce::File& folder) = nullptr;

@@ -103,6 +103,15 @@ cmp -s "$fixtures/Hall-converted.xml" "$work/closed1/Hall.xml"; check "$?" 0 "by
 check "$rc:$(cat "$work/stdout.txt")" "1:$work/closed2/Hall.xml" "a run with standard input and error closed"
 cmp -s "$fixtures/Hall-converted.xml" "$work/closed2/Hall.xml"; check "$?" 0 "bytes of a preset written with standard error closed"
 
+# With standard input closed, the desktop's settings are read all the same: the
+# framework's file stream would take descriptor 0, if it were free, for "no file", and
+# the presets would go to another folder than the one the settings name.
+mkdir -p "$work/home3/.config" "$work/home3/My Documents"
+# shellcheck disable=SC2016  # the $HOME of the settings file itself
+echo 'XDG_DOCUMENTS_DIR="$HOME/My Documents"' > "$work/home3/.config/user-dirs.dirs"
+out=$(env -u XDG_CONFIG_HOME HOME="$work/home3" "$exe" "$work/bank.xml" <&- 2>"$work/err"); rc=$?
+check "$rc:$out:$(cat "$work/err")" "0:$work/home3/My Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/Hall.xml:" "the documents folder of the settings with standard input closed"
+
 # A path the system cannot open as written is refused with the reason cat gives.
 for typed in "missing/../bank.xml" "bank.xml/" "bank.xml/../bank.xml"; do
     reason=$(cd "$work" && cat "$typed" 2>&1 >/dev/null); reason=${reason#cat: }

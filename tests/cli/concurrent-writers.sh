@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Several converters writing into one folder at once, and converters killed mid-run:
 # every preset is complete and one converter's text, and nothing is left behind.
+#
+# usage: concurrent-writers.sh EXE [ROUNDS]
+#   ROUNDS: rounds of each contention (default 3, as the test run has it); run by hand
+#   with hundreds to soak.
 set -u
 exe=$1
+rounds=${2:-3}
 work=$(mktemp -d)
 pids=()
 # shellcheck disable=SC2317  # run by the trap
@@ -90,8 +95,33 @@ bank "$work/b.xml" 2000 1
 "$exe" --output-dir "$work/ref-b" "$work/b.xml" >/dev/null && cp "$work/ref-b/P0.xml" "$work/b.txt"
 cmp -s "$work/a.txt" "$work/b.txt" && { echo "FAIL: the two banks must convert differently"; exit 1; }
 
-# Two converters at once, a few rounds, into the same folder.
-for round in 1 2 3; do
+# gated_pair LABEL ARGS... :: ARGS...: as both_at_once, but both converters are held
+# at a gate until each has started (it waits to read a line), then let go together,
+# so that their first steps, where they make the same new folders, meet.
+gated_pair() {
+    local label=$1 first=() pa pb ra rb waited=0
+    shift
+    while [ "$1" != "::" ]; do first+=("$1"); shift; done
+    shift
+    rm -f "$work/gate"; mkfifo "$work/gate"
+    exec 4<>"$work/gate"
+    { read -r _ <"$work/gate"; exec "$exe" "${first[@]}"; } >"$work/out-a" 2>"$work/err-a" & pa=$!
+    { read -r _ <"$work/gate"; exec "$exe" "$@"; } >"$work/out-b" 2>"$work/err-b" & pb=$!
+    pids=("$pa" "$pb")
+    # Both asleep in their read (state S), within about a second.
+    while [ $waited -lt 1000 ] && ! { [ "$(cut -d' ' -f3 "/proc/$pa/stat" 2>/dev/null)" = S ] && [ "$(cut -d' ' -f3 "/proc/$pb/stat" 2>/dev/null)" = S ]; }; do
+        sleep 0.001; waited=$((waited + 1))
+    done
+    printf '\n\n' >&4
+    wait "$pa"; ra=$?
+    wait "$pb"; rb=$?
+    exec 4>&-
+    check "$ra/$rb" "0/0" "$label: both converters succeed"
+    check "$(cat "$work/err-a" "$work/err-b")" "" "$label: no failure reported"
+}
+
+# Two converters at once into the same folder.
+for ((round = 1; round <= rounds; round++)); do
     both_at_once "round $round" 2000 --output-dir "$work/shared" "$work/a.xml" :: --output-dir "$work/shared" "$work/b.xml"
     check "$(entries "$work/shared")" 2000 "round $round: every preset present"
     check "$(count_bad "$work/shared" -maxdepth 1)" 0 "round $round: presets complete and one converter's text"
@@ -111,12 +141,26 @@ killed_mid_run 6 6000 --output-dir "$work/killed" "$work/big-b.xml"
 # Two converters writing overlapping libraries (the same subfolders and names) at once.
 library "$work/lib-a" 300 5 0 0
 library "$work/lib-b" 300 5 1 150
-for round in 1 2; do
+for ((round = 1; round <= rounds; round++)); do
     rm -rf "$work/libout"
     both_at_once "libraries, round $round" 1500 -r -o "$work/libout" "$work/lib-a" :: -r -o "$work/libout" "$work/lib-b"
     check "$(find "$work/libout" -name '*.xml' | wc -l)" 2250 "libraries, round $round: every preset present"
     check "$(count_bad "$work/libout")" 0 "libraries, round $round: presets complete and one converter's text"
     check "$(leftovers "$work/libout")" 0 "libraries, round $round: nothing left behind"
+done
+
+# Two converters let go together on libraries of many subfolders of the same names, into
+# a new output folder: each makes every subfolder while the other may be making it.
+for ((f = 0; f < 120; f++)); do
+    mkdir -p "$work/wide-a/s$f" "$work/wide-b/s$f"
+    bank "$work/wide-a/s$f/a.xml" 1 0
+    bank "$work/wide-b/s$f/b.xml" 1 1
+done
+for ((round = 1; round <= rounds; round++)); do
+    rm -rf "$work/wideout"
+    gated_pair "new subfolders, round $round" -r -o "$work/wideout" "$work/wide-a" :: -r -o "$work/wideout" "$work/wide-b"
+    check "$(find "$work/wideout" -name '*.xml' | wc -l)" 120 "new subfolders, round $round: every preset present"
+    check "$(leftovers "$work/wideout")" 0 "new subfolders, round $round: nothing left behind"
 done
 
 # Killed mid-run while converting a library over an earlier conversion: a library of

@@ -7,7 +7,9 @@ set -u
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Files made immutable or append-only (chattr) are freed before they are removed.
+unfix() { chattr -R -i -a "$1" >/dev/null 2>&1 || true; }
+trap 'unfix "$work"; rm -rf "$work"' EXIT
 fail=0
 check() { if [ "$1" != "$2" ]; then echo "FAIL: $3: expected [$2], got [$1]"; fail=1; fi; }
 
@@ -71,9 +73,9 @@ cases=(
 # run_case NAME SETUP ARGS [PREFIX...]: PREFIX runs each command (another user, a mount).
 run_case() {
     local name=$1 setup=$2 args=$3 flag rc; shift 3
-    rm -rf "$work/case"; mkdir -p "$work/case"
+    unfix "$work/case"; rm -rf "$work/case"; mkdir -p "$work/case"
     (cd "$work/case" && eval "$setup") || { echo "FAIL: $name: setup"; fail=1; return; }
-    find "$work/case" -type d -exec chmod a+rx {} +     # for another user
+    find "$work/case" -type d -exec chmod a+rx {} + 2>/dev/null   # for another user (not through chattr)
     for flag in -n ""; do
         # shellcheck disable=SC2086  # the arguments are words
         (cd "$work/case" && "$@" "$exe" $flag $args >"$work/out$flag" 2>"$work/err$flag"); rc=$?
@@ -112,6 +114,31 @@ if "${as_user[@]}" true 2>/dev/null; then
     run_case "a bank the user may not read (fails)" 'library; chmod 000 L/top.xml; chmod 777 out' "-r -o out L" "${as_user[@]}"
 else
     echo "SKIP: the permission cases: cannot run as another user than root here"
+fi
+
+# Moves the system refuses though the folder may be written into: another user's preset
+# in a shared folder where only owners may rename (mode 1777, as /tmp), a preset that may
+# not be replaced (immutable), and a folder that gives no name up (append-only: a
+# temporary could be neither moved nor removed there, so nothing is made in it).
+if [ ${#as_user[@]} -gt 0 ] && "${as_user[@]}" true 2>/dev/null; then
+    sticky='mkdir L out; chmod 1777 out; bank L/b.xml Hall; echo old > out/Hall.xml'
+    run_case "another user's preset in a sticky shared folder (fails)" "$sticky; chown 12345 out/Hall.xml" "-o out L/b.xml" "${as_user[@]}"
+    check "$(cat "$work/case/out/Hall.xml")" old "another user's preset in a sticky shared folder stays"
+    run_case "one's own preset in a sticky shared folder" "$sticky; chown nobody out/Hall.xml" "-o out L/b.xml" "${as_user[@]}"
+else
+    echo "SKIP: the sticky folder cases: cannot run as another user than root here"
+fi
+touch "$work/probe-attributes"
+if chattr +i "$work/probe-attributes" 2>/dev/null; then
+    chattr -i "$work/probe-attributes"
+    run_case "an immutable preset (fails)" 'mkdir L out; bank L/b.xml Hall Room; echo old > out/Hall.xml; chattr +i out/Hall.xml' "-o out L/b.xml"
+    check "$(cat "$work/case/out/Hall.xml"):$(find "$work/case/out" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" "old:Hall.xml Room.xml " "an immutable preset stays, the others are written"
+    for preset in "" "echo old > out/Hall.xml;"; do
+        run_case "an append-only folder${preset:+ with a preset} (fails)" "mkdir L out; bank L/b.xml Hall; $preset chattr +a out" "-o out L/b.xml"
+        check "$(find "$work/case/out" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" "${preset:+Hall.xml }" "nothing is left in an append-only folder${preset:+ with a preset}"
+    done
+else
+    echo "SKIP: the immutable and append-only cases: the file system or the user cannot set those attributes"
 fi
 
 # read_only_mount FOLDER COMMAND...: runs COMMAND with FOLDER mounted read-only.

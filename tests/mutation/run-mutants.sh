@@ -19,8 +19,14 @@ build="$top/build-mutation/build"
 mkdir -p "$copy"
 
 # The tree as it is now, committed or not (build folders and ignored files left out).
-(cd "$top" && git ls-files -z --cached --others --exclude-standard) |
-    (cd "$top" && tar --null -T - -cf -) | (cd "$copy" && tar -xf -)
+# Only what differs from the copy is written, stamped now: a file put back with its own
+# older time would look older than the objects built from a mutant, and not be rebuilt.
+while IFS= read -r -d '' file; do
+    if ! cmp -s "$top/$file" "$copy/$file"; then
+        mkdir -p "$(dirname "$copy/$file")"
+        cp "$top/$file" "$copy/$file"
+    fi
+done < <(cd "$top" && git ls-files -z --cached --others --exclude-standard)
 
 cmake -S "$copy" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$top/build-mutation/configure.log" 2>&1
 cmake --build "$build" -j"$jobs" >"$top/build-mutation/build.log" 2>&1

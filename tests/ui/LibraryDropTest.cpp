@@ -528,6 +528,13 @@ TEST (LibraryDrop, ClosingDuringARunLeavesEveryPresetOldOrComplete)
     EXPECT_GT (replaced, 0);
     auto report = juce::String (captured.str());
     EXPECT_TRUE (report.startsWith ("Zorta Preset Converter: stopped after ")) << report;
+
+    // The close landed while the run went on: files were left unread, and earlier
+    // presets stay as they were. A run that ended before it would prove nothing.
+    auto done = report.fromFirstOccurrenceOf ("stopped after ", false, false).upToFirstOccurrenceOf (" of ", false, false);
+    auto found = report.fromFirstOccurrenceOf (" of ", false, false).upToFirstOccurrenceOf (" files", false, false);
+    EXPECT_LT (done.getLargeIntValue(), found.getLargeIntValue()) << report;
+    EXPECT_GT (old, 0);
     EXPECT_TRUE (report.contains (" presets written into \"" + destination.getFullPathName() + "\"")) << report;
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zorta::StopRequest
 {
@@ -43,10 +44,28 @@ namespace
 
 void install()
 {
+    // Installed once: the command line does it before its own code runs.
+    static bool installed = false;
+
+    if (std::exchange (installed, true))
+        return;
+
     int wake[2];
 
     if (::pipe2 (wake, O_CLOEXEC | O_NONBLOCK) == 0)
     {
+        // Installed before the standard streams are looked at: a closed 0, 1 or 2 is
+        // left for the null device, never taken by the pipe.
+        for (auto& fd : wake)
+        {
+            if (fd <= 2)
+            {
+                auto above = ::fcntl (fd, F_DUPFD_CLOEXEC, 3);
+                ::close (fd);
+                fd = above;
+            }
+        }
+
         wakeRead = wake[0];
         wakeWrite = wake[1];
     }

@@ -44,6 +44,16 @@ namespace
         return ::faccessat (fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
     }
 
+    /** An append-only folder (chattr +a) takes new names but gives none up: no
+        temporary could be moved to its preset's name, nor removed, nor the lock.
+    */
+    bool isAppendOnly (int fd)
+    {
+        struct statx info;
+        return ::statx (fd, "", AT_EMPTY_PATH, 0, &info) == 0
+                 && (info.stx_attributes & info.stx_attributes_mask & STATX_ATTR_APPEND) != 0;
+    }
+
     /** How often a folder that others make and remove at the same moment is tried. */
     constexpr int maxFolderAttempts = 64;
 
@@ -87,11 +97,11 @@ namespace
                 continue;
 
             if (PresetFolder::betweenCalls != nullptr)
-                PresetFolder::betweenCalls ("folder still missing", juce::File (text (path)));
+                PresetFolder::betweenCalls ("nothing followed", juce::File (text (path)));
 
             // A link that leads nowhere, not a missing entry: the system's reason stands.
             // (Should it be removed or its target made meanwhile, the message is only late.)
-            // Anything else there now was made since the look before: it is opened again.
+            // Anything else there now was made since the look before: opened again.
             if (::fstatat (parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
             {
                 if (S_ISLNK (info.st_mode))
@@ -283,6 +293,13 @@ juce::Result PresetFolder::open()
     Opening opening { true, {} };
     auto opened = openFolder (folder, fd, opening);
 
+    // Refused before anything is made in it, so that nothing stays there.
+    if (opened.wasOk() && isAppendOnly (fd))
+    {
+        ::close (fd);
+        return failure (EPERM);
+    }
+
     struct stat info;
 
     if (opened.wasOk() && ::fstat (fd, &info) != 0)
@@ -313,6 +330,10 @@ juce::Result PresetFolder::probe (const juce::File& folder, juce::File& firstMis
 
     // The lock is the first file made in it.
     auto error = whyNotWritable (fd);
+
+    if (error == 0 && isAppendOnly (fd))
+        error = EPERM;
+
     ::close (fd);
     return error == 0 ? juce::Result::ok() : failure (error);
 }

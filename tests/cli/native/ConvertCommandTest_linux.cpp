@@ -413,7 +413,10 @@ TEST (ConvertCommand, NoInputOfTheRunIsEverReplacedHoweverItIsNamed)
     }
 }
 
-TEST (ConvertCommand, PresetsWrittenDuringARecursiveRunAreNeverInputs)
+// Into a subfolder of the library it reads: each file is converted once. That presets
+// written while the walk goes are never inputs is WalkSafety's to prove: here everything
+// is listed before anything is written.
+TEST (ConvertCommand, ARecursiveRunIntoItsOwnLibraryConvertsEachFileOnce)
 {
     ScratchFolder tree;
     tree.write ("lib/a.xml", bank (program ("New", "")));

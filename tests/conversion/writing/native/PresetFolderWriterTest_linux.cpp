@@ -106,33 +106,97 @@ TEST (WriteSafety, LeftoversThatCannotBeRemovedAreReported)
                                                        ".zorta-convert-2f-bb.lock", "Hall.xml" }));
 }
 
+// A temporary is always a new file: one planted at its name, a link or a file, is
+// neither written through nor written over.
+TEST (WriteSafety, ATemporaryIsNeverAnExistingFile)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    auto victim = scratch.write ("victim.txt", "precious");
+    ASSERT_TRUE (victim.createSymbolicLink (out.getChildFile ("link.tmp"), true));
+    auto planted = scratch.write ("out/file.tmp", "planted");
+
+    PresetFolder folder (out);
+    ASSERT_TRUE (folder.open().wasOk());
+
+    EXPECT_TRUE (folder.writeTemporary ("link.tmp", "new", 3).failed());
+    EXPECT_TRUE (folder.writeTemporary ("file.tmp", "new", 3).failed());
+
+    EXPECT_EQ (victim.loadFileAsString(), "precious");
+    EXPECT_TRUE (out.getChildFile ("link.tmp").isSymbolicLink());
+    EXPECT_EQ (planted.loadFileAsString(), "planted");
+}
+
 // Two converters make the same new output folder: one finds it missing, the other makes
-// it before the first looks again, or between that look and the look at a link there.
-// The first opens it, and never reports it missing.
+// it before the first looks again. The first opens it, and never reports it missing.
 TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
 {
-    for (auto* moment : { "folder missing", "folder still missing" })
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
     {
-        ScratchFolder scratch;
-        static juce::File made;
-        static juce::String makeAt;
-        made = scratch.file ("out/a/b");
-        makeAt = moment;
-        scratch.file ("out").createDirectory();
+        if (juce::String (moment) == "folder missing" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
 
-        PresetFolder::betweenCalls = [] (const char* now, const juce::File& folder)
-        {
-            if (makeAt == now && folder == made)
-                ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
-        };
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
 
-        juce::String title, message;
-        auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
-        PresetFolder::betweenCalls = nullptr;
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+}
 
-        EXPECT_TRUE (converted) << moment << ": " << message;
-        EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile()) << moment;
-    }
+// A link to a folder still to be made, made by another writer meanwhile: the link is
+// followed, as the system follows it, to the folder now there.
+TEST (WriteSafety, ALinksFolderMadeMeanwhileIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File target;
+    target = scratch.file ("elsewhere");
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    ASSERT_TRUE (target.createSymbolicLink (out.getChildFile ("Halls"), true));
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File&)
+    {
+        if (juce::String (moment) == "folder missing" && ! target.exists())
+            ASSERT_EQ (::mkdir (target.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, out.getChildFile ("Halls"));
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (target.getChildFile ("Hall.xml").existsAsFile());
+}
+
+// The same folder made a moment later: after the look that follows links found nothing,
+// before the look at the entry itself, which then finds a folder, not a dangling link.
+TEST (WriteSafety, AFolderMadeBetweenTheTwoLooksIsOpened)
+{
+    ScratchFolder scratch;
+    static juce::File made;
+    made = scratch.file ("out/a/b");
+    scratch.file ("out").createDirectory();
+
+    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    {
+        if (juce::String (moment) == "nothing followed" && folder == made)
+            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+    };
+
+    juce::String title, message;
+    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+    PresetFolder::betweenCalls = nullptr;
+
+    EXPECT_TRUE (converted) << message;
+    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
 }
 
 namespace
