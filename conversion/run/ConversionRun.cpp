@@ -186,6 +186,14 @@ bool ConversionRun::convertAll()
     outcomes.prepare (inputs.size());
     presetNames.prepare (inputs);
 
+    // The output folder is looked up by its path when its first preset is named: one
+    // made or moved there after it is no run folder, and the writer, which asks
+    // protectedInputs of the folder it opened, still refuses an input's name.
+    presetNames.inputNamesBeside = [this] (size_t index)
+    {
+        return protectedInputs.namesIn (FileIdentity::of (inputs.outputFolderOf (index)));
+    };
+
     for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
     {
         if (onFileStarted != nullptr)

@@ -87,7 +87,13 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
                                        [] (auto& s, juce::uint32 o) { return s.first < o; });
 
         for (auto s = first; s != subfoldersOfOutput.end() && s->first == output; ++s)
-            folder->subfolders.insert (s->second);
+            folder->taken.insert (s->second);
+
+        // Nor the name of an input there ("Hall (2).xml" of a library converted into
+        // itself), which the writer would refuse to replace.
+        if (inputNamesBeside != nullptr)
+            for (auto& inputName : inputNamesBeside (input))
+                folder->taken.insert (inputName);
     }
 
     auto name = fileName;
@@ -101,7 +107,7 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
 
         do
             name = numberedPresetFileName (programName, number = next++);
-        while (folder->owners.count (name) != 0 || folder->subfolders.count (name) != 0);
+        while (folder->owners.count (name) != 0 || folder->taken.count (name) != 0);
 
         renamed = Renamed { name, holder->first, holder->second };
     }
