@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace zorta;
 using namespace zorta::test;
@@ -150,15 +151,22 @@ TEST (DryRunWriter, AFoldersPresetsAreForgottenOnceDoneButForThoseInTheWayOfAFol
     for (int i = 0; i < 10; ++i)
         inputs.addSubfolder (top, "d" + std::to_string (i), "d" + juce::String (i), {});
 
-    // Halls.xml ends a batch, so that out is done with before Halls.xml/ is opened.
-    auto adds = presetsThen (batch - 1, { { "out", "Halls.xml" }, { "out/Halls.xml", "x.xml" } });
+    // Halls.xml ends a batch, and a batch of another folder comes before Halls.xml/ is
+    // opened, so that out is forgotten by then.
+    auto adds = presetsThen (batch - 1, { { "out", "Halls.xml" } });
+
+    for (int p = 0; p < batch; ++p)
+        adds.push_back ({ "out/d0", "P " + juce::String (p) + ".xml" });
+
+    adds.push_back ({ "out/Halls.xml", "x.xml" });
 
     DryRunWriter dry;
     dry.expect (inputs);
+    bool outDone = false;
     auto told = outcomesOf (dry, [&] (const juce::File& folder, const juce::String& name)
     {
         // As the run tells it: a folder is done before the first preset of the next.
-        if (folder != out)
+        if (folder != out && ! std::exchange (outDone, true))
             dry.folderDone (out);
 
         dry.add (folder, name, 0);
@@ -173,8 +181,9 @@ TEST (DryRunWriter, AFoldersPresetsAreForgottenOnceDoneButForThoseInTheWayOfAFol
 
     // What is held follows the folder being written, not the presets made.
     std::vector<size_t> held;
+    dry.folderDone (out.getChildFile ("d0"));
 
-    for (int i = 0; i < 10; ++i)
+    for (int i = 1; i < 10; ++i)
     {
         auto folder = out.getChildFile ("d" + juce::String (i));
 
@@ -187,5 +196,5 @@ TEST (DryRunWriter, AFoldersPresetsAreForgottenOnceDoneButForThoseInTheWayOfAFol
 
     dry.finish();
     EXPECT_LT (held.back(), (size_t) batch * 2) << held.front();
-    EXPECT_LE (held.back(), held[1] + 10);
+    EXPECT_LE (held.back(), held.front() + 10);
 }
