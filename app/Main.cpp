@@ -1,3 +1,4 @@
+#include "HomeAtStart.h"
 #include "MainWindow.h"
 #include "NativeWindow.h"
 #include "system/StopRequest.h"
@@ -11,6 +12,10 @@ class ZortaPresetConverterApplication  : public juce::JUCEApplication,
 public:
     ZortaPresetConverterApplication()
     {
+        // Before anything could make a missing home folder: the framework's reading of
+        // the desktop's settings, or the desktop's open dialog.
+        HomeAtStart::remember();
+
         // Made before the framework starts, which reads the desktop's settings.
         NativeWindow::prepareEnvironment();
     }
@@ -29,6 +34,8 @@ public:
             quit();
             return;
         }
+
+        NativeWindow::followDesktopScale();
 
         // SIGTERM, SIGHUP and SIGINT stop a conversion as they stop the command line's.
         zorta::StopRequest::install();

@@ -41,4 +41,11 @@ namespace NativeWindow
         (a logout), before the process ends, as it then must. Call once the window is open.
     */
     void onLostDisplay (std::function<void()> lastWords);
+
+    /** Scales the program's windows as the desktop asks where the framework does not
+        follow it by itself: on Linux the Xft.dpi of the X resources, which KDE and many
+        window managers set (the framework reads the scale of XSETTINGS and GNOME's
+        settings only). Called once the display is known, before the window opens.
+    */
+    void followDesktopScale();
 }

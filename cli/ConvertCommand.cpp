@@ -24,7 +24,8 @@ namespace
 
             if (auto ended = parseCommandLine (args, options(), paths, [this] (const std::string& unknown)
                 {
-                    return usageError ("unknown option " + juce::String::fromUTF8 (unknown.data(), (int) unknown.size()));
+                    // As the system gave it, bytes that are no text escaped as \xHH.
+                    return usageError ("unknown option " + juce::String::fromUTF8 (SystemNames::escapedUtf8 (unknown).c_str()));
                 }))
                 return *ended;
 

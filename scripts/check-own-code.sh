@@ -8,8 +8,9 @@
 # installed packages at packaging time. packaging/ is checked as the rest: only the
 # Debian copyright template may hold, line for line, the notices listed below. Every
 # tracked file is read as bytes (a NUL byte makes no file binary, text in UTF-16 or
-# UTF-32 is read as text), licence file names are matched in any letter case, a
-# submodule or any other gitlink is refused, and a step that fails fails the check.
+# UTF-32 is read as text, a UTF-8 byte order mark hides no line), a link as the path it
+# holds, licence file names are matched in any letter case, a submodule or any other
+# gitlink is refused, and a step that fails fails the check.
 # usage: check-own-code.sh [REPOSITORY]   (the files git tracks there; default: this one)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -18,7 +19,9 @@ self=scripts/check-own-code.sh
 
 licence_text='GNU (LESSER |LIBRARY |AFFERO )?GENERAL PUBLIC LICEN[CS]E|Permission is hereby granted|Redistribution and use in source and binary forms|Licensed under the Ap[a]che License|Mozilla Public License|Boost Software License|Permission to use, copy, modify|provided .as[- ]is.|SPDX-License-Identifier|This (library|program|file) is free software'
 notice='Copyright[[:space:]]*:?[[:space:]]*(\(C\)|©|[0-9]{4})|\(C\)[[:space:]]*[0-9]{4}|All rights reserved'
-framework='^[[:space:]]*namespace[[:space:]]+juce([[:space:]]*(\{|::)|[[:space:]]*$)|JUCE_(BEGIN|END)_IGNORE_WARNINGS|\bJUCE_API\b|\bJUCE_CALLTYPE\b|(BEGIN|END)_JUCE_(MODULE_DECLARATION|NAMESPACE)|^[[:space:]]*#[[:space:]]*define[[:space:]]+JUCE_[A-Za-z0-9_]+\(|\bJUCE_[A-Z0-9_]+_H_INCLUDED\b'
+# A line may begin with a UTF-8 byte order mark (an editor on Windows may save one).
+bom=$'\xef\xbb\xbf'
+framework='^('"$bom"')?[[:space:]]*namespace[[:space:]]+juce([[:space:]]*(\{|::)|[[:space:]]*$)|JUCE_(BEGIN|END)_IGNORE_WARNINGS|\bJUCE_API\b|\bJUCE_CALLTYPE\b|(BEGIN|END)_JUCE_(MODULE_DECLARATION|NAMESPACE)|^('"$bom"')?[[:space:]]*#[[:space:]]*define[[:space:]]+JUCE_[A-Za-z0-9_]+\(|\bJUCE_[A-Z0-9_]+_H_INCLUDED\b'
 
 # The package's copyright file must name the framework's notices and the GPL it is
 # under; these lines of its template, exactly, and nothing else there or elsewhere.
@@ -41,20 +44,28 @@ git ls-files -z -s > "$work/staged"
 
 # "MODE OBJECT STAGE<TAB>PATH" for each entry. A gitlink (mode 160000: a submodule, or
 # another repository added as a folder) brings another project's tree in whole, and
-# its files are none of ours to read: refused, as is a .gitmodules file.
+# its files are none of ours to read: refused, as is a .gitmodules file. A link (mode
+# 120000) is read as git keeps it, its target's path, never followed out of the tree.
 found=0
 files=()
+links=()
+mkdir -p "$work/texts/link"
 while IFS= read -r -d '' entry; do
     mode=${entry%% *}
     f=${entry#*$'\t'}
     if [ "$mode" = 160000 ] || [ "${f##*/}" = .gitmodules ]; then
         echo "check-own-code.sh: $f: a submodule or another repository (libraries come in as dependencies)" >&2
         found=1
+    elif [ "$mode" = 120000 ]; then
+        object=${entry#* }
+        links+=("$f")
+        mkdir -p "$work/texts/link/$(dirname -- "./$f")"
+        git cat-file blob "${object%% *}" > "$work/texts/link/$f"
     elif [ "$f" != LICENSE ] && [ "$f" != "$self" ]; then
         files+=("$f")
     fi
 done < "$work/staged"
-if [ ${#files[@]} -eq 0 ] && [ "$found" -eq 0 ]; then
+if [ ${#files[@]} -eq 0 ] && [ ${#links[@]} -eq 0 ] && [ "$found" -eq 0 ]; then
     echo "check-own-code.sh: git lists no file in $root: nothing was checked" >&2
     exit 1
 fi
@@ -69,7 +80,7 @@ allowed() {   # allowed FILE:LINE:TEXT: one of the template's notices, in the te
 
 # Names in any letter case (License.txt, copying.lib). A program or source file named so
 # (the script that writes the notices) is code, whose text is read below as any other.
-for f in "${files[@]}"; do
+for f in "${files[@]}" "${links[@]}"; do
     name=${f##*/}
     name=${name,,}
     case "$name" in
@@ -84,6 +95,7 @@ done
 # byte is read twice more: without its NULs (a NUL put inside a word, and text in UTF-16
 # or UTF-32 whose characters are ASCII), and decoded from UTF-16 or UTF-32 when it begins
 # with a byte order mark. Each form goes into the folder texts/ under the file's own path.
+# Each file is named as ./PATH to the tools, which would take "-n.cpp" for an option.
 mkdir -p "$work/texts/nul" "$work/texts/utf16"
 with_nul=()
 for f in "${files[@]}"; do
@@ -91,17 +103,23 @@ for f in "${files[@]}"; do
         echo "check-own-code.sh: $f: git lists it, but it cannot be read" >&2
         exit 1
     fi
-    cmp -s "$work/stripped" "$f" && continue
+    if cmp -s -- "$work/stripped" "./$f"; then
+        continue
+    elif [ $? -ne 1 ]; then
+        echo "check-own-code.sh: $f: could not be compared with its text without NUL bytes" >&2
+        exit 1
+    fi
     with_nul+=("$f")
-    mkdir -p "$work/texts/nul/$(dirname "$f")" "$work/texts/utf16/$(dirname "$f")"
+    mkdir -p "$work/texts/nul/$(dirname -- "./$f")" "$work/texts/utf16/$(dirname -- "./$f")"
     mv "$work/stripped" "$work/texts/nul/$f"
-    case "$(od -An -tx1 -N4 "$f" | tr -d ' \n')" in
+    start=$(od -An -tx1 -N4 -- "./$f" | tr -d ' \n')
+    case "$start" in
         fffe0000 | 0000feff) encoding=UTF-32 ;;
         fffe* | feff*) encoding=UTF-16 ;;
         *) continue ;;
     esac
     # A file that says it is such text and is not cannot be read as text: refused.
-    if ! iconv -f "$encoding" -t UTF-8 "$f" > "$work/texts/utf16/$f" 2>/dev/null; then
+    if ! iconv -f "$encoding" -t UTF-8 -- "./$f" > "$work/texts/utf16/$f" 2>/dev/null; then
         echo "check-own-code.sh: $f: begins as $encoding text but is not" >&2
         found=1
     fi
@@ -116,7 +134,7 @@ report() {   # report WHAT GREP_OPTION... : every line of every form of the tree
         echo "check-own-code.sh: grep could not read every file: nothing is known of them" >&2
         exit 1
     fi
-    for form in nul utf16; do
+    for form in nul utf16 link; do
         (cd "$work/texts/$form" && find . -type f -printf '%P\0' \
             | xargs -0 -r sh -c 'grep -a -n -H "$@"; [ $? -le 1 ]' grep "$@" --) >> "$work/matches"
     done

@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "BusyCursor.h"
+#include "FittedText.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
 #include "SummaryBox.h"
@@ -35,6 +36,7 @@ namespace
 Converter::Converter()
     : requestInfoBox (NativePanel::showInfoBox),
       requestSummaryBox (SummaryBox::show),
+      openFolder (NativePanel::openFolder),
       showBusy ([this] (bool busy) { BusyCursor::show (*this, busy); })
 {
     addAndMakeVisible (locateButton);
@@ -63,6 +65,14 @@ Converter::Converter()
     locateFolderButton.onClick = [this] { browseForFolder(); };
     locateFolderButton.setLookAndFeel (&look);
     locateFolderButton.setWantsKeyboardFocus (true);
+
+    // Below the texts, out of the progress's way: shown once the first run has ended.
+    addChildComponent (outputLine);
+    outputLine.onClick = [this]
+    {
+        if (outputLine.getFolder() != juce::File() && openFolder != nullptr)
+            openFolder (outputLine.getFolder());
+    };
 }
 
 Converter::~Converter()
@@ -70,6 +80,7 @@ Converter::~Converter()
     // Closed during a run: it stops once the presets converted so far are written, and
     // what it did goes to standard error, as no box can show it.
     stopNow();
+    cancelPendingUpdate();
 }
 
 void Converter::paint (juce::Graphics& g)
@@ -112,14 +123,24 @@ void Converter::paintProgress (juce::Graphics& g)
         g.fillRoundedRectangle (bar.withWidth ((float) (bar.getWidth() * ((double) progress.filesRead + inFile) / (double) progress.filesFound)),
                                 bar.getHeight() / 2.0f);
 
-    auto fileLine = progress.fileBeingRead;
+    g.setFont (italic (14.0f));
+    g.drawText (getFileLine ((float) scale.inDoublePrecision (408.0)), scale.inDoublePrecision (51.0), scale (272.0f),
+                scale.inDoublePrecision (408.0), scale (20.0f), juce::Justification::centred, false);
+}
+
+juce::String Converter::getFileLine (float width) const
+{
+    if (conversion == nullptr)
+        return {};
+
+    auto progress = conversion->getProgress();
+    juce::String counts;
 
     if (progress.programsInFile > 0)
-        fileLine << " (" << Texts::presetsDone (progress.programsConverted, progress.programsInFile) << ")";
+        counts << " (" << Texts::presetsDone (progress.programsConverted, progress.programsInFile) << ")";
 
-    g.setFont (italic (14.0f));
-    g.drawFittedText (fileLine, scale.inDoublePrecision (51.0), scale (272.0f), scale.inDoublePrecision (408.0), scale (20.0f),
-                      juce::Justification::centred, 1, 0.7f);
+    // A narrow window shortens the file's path in its middle, never the counts.
+    return fitInTheMiddle ({}, progress.fileBeingRead, counts, italic (14.0f), width);
 }
 
 juce::String Converter::getStatus() const
@@ -150,6 +171,7 @@ void Converter::resized()
     locateLabel.setBounds (0, scale (170.0f), scale.inDoublePrecision (510.0), scale (24.0f));
     versionLabel.setBounds (0, scale.inDoublePrecision (296.0), scale.inDoublePrecision (510.0), scale (24.0f));
     locateFolderButton.setBounds (scale.inDoublePrecision (205.0), scale (244.0f), scale (100.0f), scale (20.0f));
+    outputLine.setBounds (scale.inDoublePrecision (20.0), scale (268.0f), scale.inDoublePrecision (470.0), scale (24.0f));
 }
 
 } // namespace zorta

@@ -4,6 +4,7 @@
 
 #include "FileFailure.h"
 #include "FocusRingLook.h"
+#include "OutputFolderLine.h"
 
 namespace zorta
 {
@@ -17,14 +18,18 @@ class LibraryConversion;
     report) in ConverterWorkflow.cpp.
 
     Every drop or choice is converted on a thread of its own (LibraryConversion), with
-    its progress drawn on the panel, so that the window keeps answering. A drop of files
-    or a choice is reported as it always was once its run has ended: a box per file that
-    failed, in the order given, then the acceptance box; a drop that holds a folder gets
-    one summary box. A drop or choice made during a run waits its turn, shown on the panel.
+    its progress drawn on the panel, so that the window keeps answering. A single file,
+    dropped or chosen, is reported as it always was once its run has ended: a box for
+    each failure, then the acceptance box when its presets were written; a drop of
+    several files, or one that holds a folder, gets one summary box. After each run a
+    line on the panel says where the presets went, and opens that folder. A drop or
+    choice made during a run waits its turn, shown on the panel; one made while the
+    panel stops is reported with the others that waited.
 */
 class Converter  : public juce::Component,
                    public juce::FileDragAndDropTarget,
-                   private juce::Timer
+                   private juce::Timer,
+                   private juce::AsyncUpdater
 {
 public:
     Converter();
@@ -67,9 +72,9 @@ public:
 
     /** Converts files in one run, so that they share one writer and no preset replaces
         another file of the drop, or queues them behind the run that goes. A library (a
-        drop that holds a folder) ends with a summary box; files end with an information
-        box for each file that failed, in the order given, then the acceptance box when
-        any file was converted.
+        drop that holds a folder) or several files end with a summary box; a single file
+        ends with an information box for each of its failures, then the acceptance box
+        when its presets were written.
     */
     void convertAndReport (const juce::Array<juce::File>& files, bool isLibrary);
 
@@ -97,6 +102,11 @@ public:
     */
     std::function<void (const juce::String& title, const juce::String& firstView, const juce::String& everything)> requestSummaryBox;
 
+    /** Opens a folder in the desktop's file manager: what the output folder's line does.
+        Replaceable for tests.
+    */
+    std::function<void (const juce::File& folder)> openFolder;
+
     /** Called with true before the files of a drop or a choice are converted, and with
         false once they are. Replaceable for tests; by default it shows the busy cursor.
     */
@@ -118,11 +128,19 @@ public:
     /** Where the progress is drawn. */
     juce::Rectangle<int> getProgressArea() const;
 
+    /** The line that says where the last run's presets went. */
+    OutputFolderLine& getOutputFolderLine() noexcept    { return outputLine; }
+
+    /** The progress's second line as drawn in width: the file being read, shortened in
+        its middle, and its presets done, never shortened.
+    */
+    juce::String getFileLine (float width) const;
+
 private:
     struct Request
     {
         juce::Array<juce::File> files;
-        bool isLibrary;
+        bool summedUp;      // a library or several files: one summary box
     };
 
     void start (const Request&);
@@ -130,6 +148,7 @@ private:
     void reportFiles (const LibraryConversion&);
     void requestAcceptanceBox();
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void paintProgress (juce::Graphics&);
     juce::String describeStopped (const LibraryConversion&) const;
 
@@ -137,6 +156,7 @@ private:
     juce::TextButton locateButton;
     juce::Label titleLabel, dropLabel, locateLabel, versionLabel;
     juce::TextButton locateFolderButton;
+    OutputFolderLine outputLine;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<LibraryConversion> conversion;
     Request current;

@@ -1,14 +1,12 @@
 #include "Converter.h"
 
-#include "folders/OutputFolder.h"
+#include "HomeAtStart.h"
 #include "LibraryConversion.h"
 #include "NativePanel.h"
 #include "run/ConversionRun.h"
 #include "Texts.h"
 
 #include <iostream>
-#include <map>
-#include <set>
 
 namespace zorta
 {
@@ -16,6 +14,12 @@ namespace zorta
 //==============================================================================
 bool Converter::isInterestedInFileDrag (const juce::StringArray& files)
 {
+    // Closing: nothing new is taken where the system lets a drag be refused. Where it
+    // does not (X11 shows every drag as taken), the drop is taken, and reported with the
+    // drops that waited.
+    if (stopping && ! NativePanel::takesEveryFileDrag())
+        return false;
+
     // filesDropped keeps the .xml files and folders among what it is given.
     if (NativePanel::takesEveryFileDrag())
         return ! files.isEmpty();
@@ -78,7 +82,7 @@ void Converter::convertChosenFolder (const juce::File& folder)
 bool Converter::keyPressed (const juce::KeyPress& key)
 {
     // The framework's buttons take Return only; a button passes Space on to the panel.
-    for (auto* button : { &locateButton, &locateFolderButton })
+    for (auto* button : std::initializer_list<juce::Button*> { &locateButton, &locateFolderButton, &outputLine })
     {
         if (key == juce::KeyPress::spaceKey && button->hasKeyboardFocus (false) && button->isEnabled())
         {
@@ -109,19 +113,19 @@ void Converter::convertChosenFile (const juce::File& file)
 
 void Converter::convertAndReport (const juce::Array<juce::File>& files, bool isLibrary)
 {
-    // Closing: nothing new starts.
-    if (stopping)
-        return;
+    // Several files are summed up in one box, as a folder is.
+    Request request { files, isLibrary || files.size() > 1 };
 
-    // One run at a time: the run that goes holds the output folders.
+    // One run at a time: the run that goes holds the output folders. Once closing,
+    // nothing new starts: what comes waits, and is reported with what waited.
     if (conversion != nullptr)
     {
-        waiting.push_back ({ files, isLibrary });
+        waiting.push_back (request);
         repaint (getProgressArea());
         return;
     }
 
-    start ({ files, isLibrary });
+    start (request);
 }
 
 //==============================================================================
@@ -129,21 +133,22 @@ void Converter::start (const Request& request)
 {
     juce::File outputFolder;
 
-    if (auto found = getOutputFolder (outputFolder); found.failed())
+    // The home folder as it was at start: a dialog of the desktop may have made it since.
+    if (auto found = HomeAtStart::getOutputFolder (outputFolder); found.failed())
     {
-        // As a run would report it: once for a library, once per file otherwise.
-        for (int i = 0; i < (request.isLibrary ? 1 : request.files.size()); ++i)
-            requestInfoBox (getHeadingText (FailureHeading::presetsNotWritten), found.getErrorMessage());
-
+        requestInfoBox (getHeadingText (FailureHeading::presetsNotWritten), found.getErrorMessage());
         return;
     }
 
     current = request;
     conversion = std::make_unique<LibraryConversion> (request.files, outputFolder);
-    conversion->start();
+    // The end is reported at once, not at the timer's next tick: a run of a second
+    // would otherwise wait up to a fifth of one more for its boxes.
+    conversion->start ([this] { triggerAsyncUpdate(); });
     locateFolderButton.setVisible (false);
+    outputLine.setVisible (false);
 
-    if (! request.isLibrary && showBusy != nullptr)
+    if (! request.summedUp && showBusy != nullptr)
         showBusy (true);
 
     repaint (getProgressArea());
@@ -153,6 +158,11 @@ void Converter::start (const Request& request)
 }
 
 void Converter::timerCallback()
+{
+    updateProgress();
+}
+
+void Converter::handleAsyncUpdate()
 {
     updateProgress();
 }
@@ -178,6 +188,11 @@ void Converter::finish()
     auto ended = std::move (conversion);
     locateFolderButton.setVisible (true);
 
+    if (! stopping)
+        outputLine.show (ended->getNumPresetsWritten(), ended->getDestination());
+    else if (outputLine.getText().isNotEmpty())
+        outputLine.setVisible (true);
+
     repaint (getProgressArea());
     NativePanel::paintPendingNow (*this);
 
@@ -193,7 +208,7 @@ void Converter::finish()
         return;
     }
 
-    if (current.isLibrary)
+    if (current.summedUp)
         requestSummaryBox (ended->getTitle(), ended->describe(), ended->describeAll());
     else
         reportFiles (*ended);
@@ -207,36 +222,18 @@ void Converter::finish()
     }
 }
 
-/** A box for each file that failed, in the order given, then the acceptance box when any
-    file was converted.
+/** A box for each failure of the one file, then the acceptance box when its presets
+    were written.
 */
 void Converter::reportFiles (const LibraryConversion& ended)
 {
-    // A file's write failures are known only once its last preset is written, maybe
-    // after later files were read: the boxes keep the order of the drop.
-    std::map<juce::File, int> positions;
-
-    for (int i = current.files.size(); --i >= 0;)
-        positions[current.files.getReference (i)] = i;
-
-    auto failures = ended.getFailures();
-
-    std::stable_sort (failures.begin(), failures.end(), [&] (const FileFailure& a, const FileFailure& b)
-    {
-        return positions[a.file] < positions[b.file];
-    });
-
-    std::set<juce::File> failed;
-
-    for (auto& failure : failures)
+    for (auto& failure : ended.getFailures())
     {
         // A file the system does not let us read comes with the system's reason alone.
         if (failure.heading == FailureHeading::none)
             requestInfoBox (Texts::notReadTitle, failure.file.getFileName() + ": " + failure.result.getErrorMessage());
         else
             requestInfoBox (getHeadingText (failure.heading), failure.result.getErrorMessage());
-
-        failed.insert (failure.file);
     }
 
     // No preset was lost to another file's of the same name: the user learns where it went.
@@ -246,7 +243,9 @@ void Converter::reportFiles (const LibraryConversion& ended)
     if (showBusy != nullptr)
         showBusy (false);
 
-    if (std::any_of (current.files.begin(), current.files.end(), [&] (const juce::File& f) { return failed.count (f) == 0; }))
+    // What the run counts as converted, by what it read, not how the file was named:
+    // accepted only once its presets are written, every one.
+    if (ended.getNumFilesConverted() > 0 && ended.getFailures().empty())
         requestAcceptanceBox();
 }
 
@@ -299,6 +298,10 @@ juce::String Converter::describeStopped (const LibraryConversion& stopped) const
 
     if (! waiting.empty())
         text << "\n" << Texts::notStarted (waiting.size());
+
+    for (auto& request : waiting)
+        for (auto& file : request.files)
+            text << "\n" << Texts::notStartedFile (file);
 
     return text;
 }

@@ -40,10 +40,44 @@ void InfoBox::close (juce::AlertWindow& box)
     });
 }
 
+juce::String InfoBox::breakLongRuns (const juce::String& message, int maxRun)
+{
+    juce::String shown;
+    int run = 0, lastSeparator = -1;   // in shown: where the run may be broken
+
+    for (auto c : message)
+    {
+        if (juce::CharacterFunctions::isWhitespace (c))
+        {
+            run = 0;
+            lastSeparator = -1;
+            shown << juce::String::charToString (c);
+            continue;
+        }
+
+        if (run >= maxRun)
+        {
+            // After the last separator of the run, if it left some of it; else here.
+            auto at = lastSeparator > shown.length() - run ? lastSeparator : shown.length();
+            shown = shown.substring (0, at) + "\n" + shown.substring (at);
+            run = shown.length() - at - 1;
+            lastSeparator = -1;
+        }
+
+        shown << juce::String::charToString (c);
+        ++run;
+
+        if (c == '/' || c == '\\')
+            lastSeparator = shown.length();
+    }
+
+    return shown;
+}
+
 void InfoBox::show (const juce::String& title, const juce::String& message)
 {
     auto* box = juce::LookAndFeel::getDefaultLookAndFeel()
-        .createAlertWindow (title, message, TRANS ("OK"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::InfoIcon, 2, nullptr);
+        .createAlertWindow (title, breakLongRuns (message), TRANS ("OK"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::InfoIcon, 2, nullptr);
 
     // The buttons would end a modal state that this box never enters: they close it.
     for (auto* child : box->getChildren())

@@ -31,4 +31,11 @@ namespace InfoBox
         left of the screen's area when it would leave it.
     */
     juce::Rectangle<int> placeAfter (juce::Rectangle<int> previous, juce::Rectangle<int> box, juce::Rectangle<int> area);
+
+    /** message as the box shows it: the framework's box breaks lines between words only,
+        so a run of more than maxRun characters without a space (a long path) is broken
+        after its separators, or every maxRun characters where it has none, instead of
+        running past the box's edge.
+    */
+    juce::String breakLongRuns (const juce::String& message, int maxRun = 48);
 }

@@ -73,8 +73,9 @@ LibraryConversion::~LibraryConversion()
     waitUntilDone();
 }
 
-void LibraryConversion::start()
+void LibraryConversion::start (std::function<void()> whenDone)
 {
+    onDone = std::move (whenDone);
     startThread();
 }
 
@@ -182,6 +183,9 @@ void LibraryConversion::run()
 
     filesConverted = conversion.getNumFilesConverted();
     done = true;
+
+    if (onDone != nullptr)
+        onDone();
 }
 
 //==============================================================================
@@ -217,7 +221,10 @@ juce::String LibraryConversion::getTitle() const
     if (filesFound == 0 && failures.empty())
         return Texts::noPresetFilesTitle;
 
-    return presetsWritten == 0 ? Texts::nothingConvertedTitle : Texts::libraryTitle;
+    if (presetsWritten == 0)
+        return Texts::nothingConvertedTitle;
+
+    return numFolders > 0 ? Texts::libraryTitle : Texts::filesTitle;
 }
 
 juce::String LibraryConversion::describe() const        { return describe (maxNamed); }
@@ -247,7 +254,9 @@ juce::String LibraryConversion::describe (size_t namedOfEach) const
     }
 
     juce::StringArray lines;
-    lines.add (Texts::presetsWritten (presetsWritten, filesConverted, getDestination()));
+    // Nothing written: the output folder may never have been made, and is not named.
+    lines.add (presetsWritten > 0 ? Texts::presetsWritten (presetsWritten, filesConverted, getDestination())
+                                  : Texts::nothingWritten (filesConverted));
 
     auto addList = [&lines, namedOfEach] (const juce::String& heading, const juce::StringArray& items)
     {

@@ -31,7 +31,8 @@ public:
     */
     ~LibraryConversion() override;
 
-    void start();
+    /** Starts the run; whenDone is called on the run's thread once it has ended. */
+    void start (std::function<void()> whenDone = {});
 
     /** Asks the run to stop after the presets converted so far are written. */
     void stop();
@@ -67,6 +68,14 @@ public:
     */
     juce::String describeStopped() const;
 
+    /** Once done: the inputs whose presets were written (or that held none), each file
+        counted once however many dropped paths named it.
+    */
+    size_t getNumFilesConverted() const noexcept    { return filesConverted; }
+
+    /** The presets written so far. */
+    size_t getNumPresetsWritten() const noexcept    { return presetsWritten; }
+
     /** Once done: each failure, in the order the run found them. */
     const std::vector<FileFailure>& getFailures() const noexcept    { return failures; }
 
@@ -99,6 +108,7 @@ private:
 
     std::vector<Dropped> dropped;
     const juce::File outputFolder;
+    std::function<void()> onDone;
     int numFolders = 0;
 
     // Written by the run's thread until done, then only read.

@@ -36,4 +36,17 @@ namespace NativePanel
         display), the progress would never be drawn, nor taken away.
     */
     void paintPendingNow (juce::Component& component);
+
+    /** Opens folder in the desktop's file manager, without waiting for it: xdg-open on
+        Linux, given the path as one argument (no shell reads it), the Explorer on Windows.
+    */
+    void openFolder (const juce::File& folder);
+
+    /** True where the home folder may be missing as the program starts and be made by the
+        desktop's programs meanwhile (Linux: $HOME, which the open dialog makes), so that
+        it is judged as it was at start. On Windows the profile folder is the session's
+        own, and the Documents folder is the system's to make when it is first asked for,
+        not as the program starts.
+    */
+    bool judgesHomeAtStart();
 }

@@ -53,6 +53,7 @@ namespace Texts
 
     // The summary of a dropped folder.
     constexpr const char* libraryTitle = "Folder converted";
+    constexpr const char* filesTitle = "Files converted";
     constexpr const char* nothingConvertedTitle = "Nothing converted";
     constexpr const char* noPresetFilesTitle = "No preset files found";
 
@@ -67,6 +68,20 @@ namespace Texts
     {
         return count (presets, "preset", "presets") + " written from " + count (files, "file", "files")
                  + " into the folder \"" + folder.getFullPathName() + "\".";
+    }
+
+    /** Where nothing was written, no folder is named: it may never have been made. */
+    constexpr const char* noPresetsWritten = "No presets were written.";
+
+    inline juce::String nothingWritten (size_t files)
+    {
+        return juce::String (noPresetsWritten) + (files > 0 ? " " + count (files, "file was", "files were") + " read, but held no preset." : juce::String());
+    }
+
+    /** The panel's line after a run. */
+    inline juce::String presetsWrittenInto (size_t presets, const juce::File& folder)
+    {
+        return count (presets, "preset", "presets") + " written into the folder \"" + folder.getFullPathName() + "\"";
     }
 
     inline juce::String filesNotConverted (size_t n)    { return count (n, "file", "files") + " not converted:"; }
@@ -99,5 +114,11 @@ namespace Texts
     inline juce::String notStarted (size_t n)
     {
         return count (n, "waiting drop", "waiting drops") + " not converted";
+    }
+
+    /** A file or folder of a drop that was still waiting when the window closed. */
+    inline juce::String notStartedFile (const juce::File& file)
+    {
+        return file.getFullPathName() + ": not converted: the window was closed before its turn";
     }
 }

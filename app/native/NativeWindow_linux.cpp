@@ -3,6 +3,7 @@
 #include "../NativeWindow.h"
 
 #include "BinaryData.h"
+#include "DesktopScale_linux.h"
 
 #include <cstdlib>
 #include <sys/socket.h>
@@ -98,4 +99,35 @@ void NativeWindow::prepareEnvironment()
 
     if (runtime == nullptr || runtime[0] != '/' || ! juce::File (juce::String::fromUTF8 (runtime)).isDirectory())
         setenv ("GSETTINGS_BACKEND", "memory", 0);
+}
+
+void NativeWindow::followDesktopScale()
+{
+    // A scale the framework found (XSETTINGS, GNOME, the monitor's dpi) is the desktop's own.
+    auto& desktop = juce::Desktop::getInstance();
+    auto* primary = desktop.getDisplays().getPrimaryDisplay();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (primary == nullptr || primary->scale != 1.0 || display == nullptr)
+        return;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+    juce::String resources;
+
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto atom = x11->xInternAtom (display, "RESOURCE_MANAGER", True);
+
+        if (atom == None)
+            return;
+
+        juce::XWindowSystemUtilities::GetXProperty property (display, x11->xDefaultRootWindow (display), atom,
+                                                             0, 1 << 20, false, XA_STRING);
+
+        if (property.success && property.data != nullptr && property.actualFormat == 8)
+            resources = juce::String::fromUTF8 ((const char*) property.data, (int) property.numItems);
+    }
+
+    if (auto scale = desktopScaleFromResources (resources); scale > 0.0 && scale != 1.0)
+        desktop.setGlobalScaleFactor ((float) scale);
 }

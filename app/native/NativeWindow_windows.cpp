@@ -58,5 +58,10 @@ void NativeWindow::prepareEnvironment()
     // The framework reads the system's settings without writing anything.
 }
 
+void NativeWindow::followDesktopScale()
+{
+    // The framework follows each monitor's scale as Windows sets it.
+}
+
 // A Windows session ends its programs with messages the framework turns into a quit.
 void NativeWindow::onLostDisplay (std::function<void()>)   {}

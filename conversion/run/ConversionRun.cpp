@@ -221,10 +221,8 @@ void ConversionRun::convert (size_t index)
     // are parsed as they are converted.
     auto loaded = SourcePreset::fromText (reader->read (index));
 
-    // What was read is an input, whatever its name held when the run was listed (an
-    // editor saves by writing a new file and moving it over the old one).
-    if (loaded.identity.known)
-        protectedInputs.protect (loaded.identity);
+    // What is read is the file the walk listed (the reader tells any other as changed),
+    // and that one is protected already.
 
     if (loaded.preset == nullptr)
     {

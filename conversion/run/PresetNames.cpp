@@ -39,6 +39,17 @@ void PresetNames::prepare (const RunInputs& inputs)
         outputOfFolder.push_back (outputs.emplace (key, (juce::uint32) outputs.size()).first->second);
     }
 
+    // A renamed preset must not take the name of a subfolder the run writes beside it
+    // ("Hall (2).xml/" of a library converted with -r), where it could not be written.
+    subfoldersOfOutput.clear();
+
+    for (size_t f = 0; f < runFolders.size(); ++f)
+        if (runFolders[f].parent != RunInputs::noParent && runFolders[f].outputName.isNotEmpty())
+            subfoldersOfOutput.push_back ({ outputOfFolder[runFolders[f].parent], runFolders[f].outputName });
+
+    std::stable_sort (subfoldersOfOutput.begin(), subfoldersOfOutput.end(),
+                      [] (auto& a, auto& b) { return a.first < b.first; });
+
     lastInput.assign (outputs.size(), 0);
     folders.clear();
     folders.resize (outputs.size());
@@ -66,10 +77,18 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
         return same->second.number == 0 ? fileName : numberedPresetFileName (programName, same->second.number);
     }
 
-    auto& folder = folders[outputOfInput[input]];
+    auto output = outputOfInput[input];
+    auto& folder = folders[output];
 
     if (folder == nullptr)
+    {
         folder = std::make_unique<Folder>();
+        auto first = std::lower_bound (subfoldersOfOutput.begin(), subfoldersOfOutput.end(), output,
+                                       [] (auto& s, juce::uint32 o) { return s.first < o; });
+
+        for (auto s = first; s != subfoldersOfOutput.end() && s->first == output; ++s)
+            folder->subfolders.insert (s->second);
+    }
 
     auto name = fileName;
     int number = 0;
@@ -82,7 +101,7 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
 
         do
             name = numberedPresetFileName (programName, number = next++);
-        while (folder->owners.count (name) != 0);
+        while (folder->owners.count (name) != 0 || folder->subfolders.count (name) != 0);
 
         renamed = Renamed { name, holder->first, holder->second };
     }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace zorta
@@ -16,8 +17,9 @@ namespace zorta
 /** The names a run gives its presets, so that no preset is lost to another file's of the
     same name. In one output folder, a program whose name the run already gave a preset
     of another file (or another program's renamed preset) gets the next name the run has
-    not given there: "Hall (2).xml", "Hall (3).xml", made as presets are named. Within one
-    file the later of two programs of one name keeps it, and so replaces the earlier one.
+    not given there, nor to one of its subfolders: "Hall (2).xml", "Hall (3).xml", made
+    as presets are named. Within one file the later of two programs of one name keeps
+    it, and so replaces the earlier one.
     Names compare as the system compares them (on Windows, letter case aside), and the
     choice depends only on the inputs in their order, so a second run gives the same
     names. Files of an earlier conversion are no concern here: they are replaced.
@@ -70,10 +72,12 @@ private:
     struct Folder
     {
         Names owners;                                       // each name given, and its input
+        std::set<juce::String, FileNameOrder> subfolders;   // the run's subfolders of it, which no renamed preset takes
         std::map<juce::String, int, FileNameOrder> nextNumber;  // where each name's search goes on
     };
 
     std::vector<juce::uint32> outputOfInput;                // an index into lastInput and folders
+    std::vector<std::pair<juce::uint32, juce::String>> subfoldersOfOutput;  // (output, subfolder's name), by output
     std::vector<size_t> lastInput;
     std::vector<std::unique_ptr<Folder>> folders;           // null until written, and once done
 

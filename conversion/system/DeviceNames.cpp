@@ -5,8 +5,10 @@ namespace zorta::DeviceNames
 
 int windowsDeviceNameLength (const juce::String& name)
 {
-    // Trailing spaces and dots of the part before the extension do not count.
-    auto stem = name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" .");
+    // Trailing spaces and dots of the part before the extension do not count. A colon
+    // ends that part as a dot does: Win32 opens "aux:" and "NUL:stream" as the device.
+    auto end = name.indexOfAnyOf (".:");
+    auto stem = name.substring (0, end < 0 ? name.length() : end).trimCharactersAtEnd (" .");
 
     // CONIN$ and CONOUT$ are the console's input and output for every program that
     // opens them, though Win32 does not turn them into "\\.\" paths.

@@ -13,8 +13,8 @@ namespace zorta::DeviceNames
 {
 
 /** The length of the device name a file name starts with (its part before the first
-    dot, trailing spaces and dots left out, in any letter case), or 0 when it names no
-    device.
+    dot or colon, trailing spaces and dots left out, in any letter case), or 0 when it
+    names no device.
 */
 int windowsDeviceNameLength (const juce::String& name);
 

@@ -78,6 +78,8 @@ TEST (ConvertCommand, OptionsAreTakenAsGetoptLongTakesThem)
         { "an unknown short option in a group", { "-rx", "-oO", "L" },      "2 unknown option -x" },
         { "an unknown long option", { "--output-dirs", "O", "L" },          "2 unknown option --output-dirs" },
         { "a value for a switch",   { "--recursive=yes", "-oO", "L" },      "2 unknown option --recursive=yes" },
+        { "an unknown option of bytes that are no text", { "-\xff", "L" },      "2 unknown option -\\xFF" },
+        { "an unknown long option of bytes that are no text", { "--\xfe\xe9t=x", "L" }, "2 unknown option --\\xFE\\xE9t=x" },
         { "-o with no DIR",         { "L", "-o" },                          "2 --output-dir needs a folder" },
         { "-o taking the next argument as DIR", { "-rno", "L" },            "2 no preset file or folder given" },
     };
@@ -89,9 +91,15 @@ TEST (ConvertCommand, OptionsAreTakenAsGetoptLongTakesThem)
         auto out = scratch.file ("out" + juce::String (++index));
         std::vector<std::string> args;
 
-        for (auto arg : c.args)
+        // Byte by byte, so that bytes that are no text reach the command as they are.
+        for (auto& arg : c.args)
         {
-            args.push_back (juce::String (arg).replace ("O", path (out)).replace ("L", library).toStdString());
+            std::string replaced;
+
+            for (auto ch : arg)
+                replaced += ch == 'O' ? path (out).toStdString() : ch == 'L' ? library.toStdString() : std::string (1, ch);
+
+            args.push_back (replaced);
         }
 
         auto r = runRaw (args);

@@ -11,7 +11,7 @@ source "$here/tests/lib/verdicts.sh"
 # are line ends and whose @ are dropped (so that this file itself holds no notice).
 while IFS='|' read -r expect path what text; do
     repo="$work/repo-$RANDOM$RANDOM"
-    mkdir -p "$repo/$(dirname "$path")"
+    mkdir -p "$repo/$(dirname -- "$path")"
     printf 'int main() { return 0; }\n' > "$repo/main.cpp"
     printf '%b\n' "${text//@/}" > "$repo/$path"
     git -C "$repo" init -q && git -C "$repo" add -A
@@ -40,6 +40,8 @@ fail|third_party/copying.lib|a licence file named in small letters|(any text)
 fail|docs/License.md|a licence file named in mixed case|(any text)
 fail|docs/Third_Party_Notices.txt|a notices file named in mixed case|(any text)
 pass|scripts/third-party-notices.sh|a script named for the notices it writes|echo "notices"
+fail|conversion/text/String.cpp|the framework's source saved with a UTF-8 byte order mark|\xef\xbb\xbfname@space juce\n{\nString::String() noexcept {}\n}
+fail|conversion/text/Platform.h|the framework's macro definitions after a UTF-8 byte order mark|\xef\xbb\xbf#define JUCE_@CONSTEXPR(x) x
 fail|.gitmodules|a submodule's declaration|[sub@module "juce"]\n\tpath = juce
 CASES
 
@@ -58,6 +60,29 @@ UTF-16LE in UTF-16LE without one
 UTF-16BE in UTF-16BE without one
 UTF-32 in UTF-32
 ENCODINGS
+
+# A file whose name the tools would take for an option is read as any other.
+repo="$work/dash"
+mkdir -p "$repo"
+printf 'int main() { return 0; }\n' > "$repo/main.cpp"
+printf 'name%sspace juce\n{\n}\n' '' | iconv -t UTF-16 > "$repo/-n.cpp"
+git -C "$repo" init -q && git -C "$repo" add -A
+bash "$check" "$repo" >/dev/null 2>&1
+verdict fail "the framework's source in UTF-16 in a file named -n.cpp" $?
+
+# A link is read as git keeps it, the path it points to: one to a folder, or to nothing,
+# is no file that cannot be read; one named as a licence file is one.
+repo="$work/links"
+mkdir -p "$repo/docs"
+printf 'int main() { return 0; }\n' > "$repo/main.cpp"
+printf '# Docs\n' > "$repo/docs/index.md"
+ln -s docs "$repo/manual" && ln -s missing.md "$repo/docs/later.md"
+git -C "$repo" init -q && git -C "$repo" add -A
+bash "$check" "$repo" >/dev/null 2>&1
+verdict pass "links to a folder and to nothing" $?
+ln -s docs/index.md "$repo/COPYING" && git -C "$repo" add -A
+bash "$check" "$repo" >/dev/null 2>&1
+verdict fail "a link named as a licence file" $?
 
 # Another repository inside ours, added as a gitlink: git lists its folder, never its
 # files, and grep cannot read a folder.

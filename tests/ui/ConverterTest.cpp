@@ -1,4 +1,6 @@
 #include "Converter.h"
+#include "FittedText.h"
+#include "HomeAtStart.h"
 #include "InfoBox.h"
 #include "RunToTheEnd.h"
 #include "TestSupport.h"
@@ -30,6 +32,13 @@ namespace
 
             setEnvironment ("HOME", scratch.folder.getFullPathName().toRawUTF8());
             converter.requestInfoBox = [this] (const juce::String& t, const juce::String& m) { boxes.add (t + " | " + m); };
+            converter.requestSummaryBox = [this] (const juce::String& t, const juce::String& m, const juce::String&) { boxes.add (t + " | " + m); };
+        }
+
+        /** text with OUT standing for the output folder and DIR for the scratch folder. */
+        juce::String expand (const juce::String& text) const
+        {
+            return text.replace ("OUT", outputFolder().getFullPathName()).replace ("DIR", scratch.folder.getFullPathName());
         }
 
         ~Workflow()     { setEnvironment ("HOME", previousHome.toRawUTF8()); }
@@ -118,7 +127,7 @@ TEST (ConverterLayout, BoxesScaleWithTheWidth)
 TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 {
     Converter converter;
-    ASSERT_EQ (converter.getNumChildComponents(), 6);
+    ASSERT_EQ (converter.getNumChildComponents(), 7);
 
     const struct { Child child; const char* text; float height; bool italic; } labels[] = {
         { title,   "Convert your Velmont Reverb presets to Velmont Reverb II format", 22.0f, false },
@@ -171,10 +180,9 @@ TEST (ConverterWidgets, LabelsAndButtonAreSetUpAsDesigned)
 }
 
 //==============================================================================
-// A drag is taken when any path ends in .xml or names a folder; on Linux every file drag
-// is taken (a refused one would make the framework refuse the next good one over the
-// same spot), and filesDropped keeps the .xml files and folders.
-TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
+// A drag is taken when any path ends in .xml or names a folder; what becomes of other
+// drags differs by system (the native test files).
+TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTaken)
 {
     ScratchFolder scratch;
     scratch.file ("folder.xml").createDirectory();
@@ -188,8 +196,6 @@ TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
         { { "/a/missing.xml" },                          true },
         { { "/a/notes.txt", scratch.file ("Library").getFullPathName() }, true },
         { {},                                            false },
-        { { "/a/notes.txt", "/a/xml" },                  JUCE_LINUX },
-        { { "/a/preset.xml.bak" },                       JUCE_LINUX },
     };
 
     Converter converter;
@@ -198,6 +204,8 @@ TEST (ConverterWorkflow, DragOfXmlFilesOrFoldersIsTakenAndOnLinuxEveryFileDrag)
         EXPECT_EQ (converter.isInterestedInFileDrag (c.paths), c.interested) << c.paths.joinIntoString (", ");
 }
 
+// A single file keeps its boxes; several files are summed up in one box, as a folder is:
+// what was written where, then each file not converted with its reason.
 TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
 {
     struct Case
@@ -207,19 +215,34 @@ TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
         juce::StringArray expectedBoxes, expectedPresets;
     };
 
+    const juce::String invalid ("Invalid file: This file is not a Velmont Reverb preset file. Please verify that you supplied the correct file");
+
     const Case cases[] = {
         { "one good file",
           [] (Workflow& w) { return juce::StringArray (w.good ("a.xml", "A")); },
           { accepted }, { "A.xml" } },
-        { "three good files give one acceptance box",
+        { "one rejected file",
+          [] (Workflow& w) { return juce::StringArray (w.bad ("bad.xml")); },
+          { wrongCreator }, {} },
+        { "three good files are summed up",
           [] (Workflow& w) { return list ({ w.good ("a.xml", "A"), w.good ("b.XML", "B"), w.good ("c.xml", "C") }); },
-          { accepted }, { "A.xml", "B.xml", "C.xml" } },
+          { "Files converted | 3 presets written from 3 files into the folder \"OUT\"." }, { "A.xml", "B.xml", "C.xml" } },
         { "a rejected file, then a good one",
           [] (Workflow& w) { return list ({ w.bad ("bad.xml"), w.good ("a.xml", "A") }); },
-          { wrongCreator, accepted }, { "A.xml" } },
-        { "only rejected files",
+          { "Files converted | 1 preset written from 1 file into the folder \"OUT\".\n\n1 file not converted:\nDIR/bad.xml: " + invalid },
+          { "A.xml" } },
+        { "only rejected files name no output folder",
           [] (Workflow& w) { return list ({ w.bad ("bad1.xml"), w.bad ("bad2.xml") }); },
-          { wrongCreator, wrongCreator }, {} },
+          { "Nothing converted | No presets were written.\n\n2 files not converted:\nDIR/bad1.xml: " + invalid + "\nDIR/bad2.xml: " + invalid },
+          {} },
+        { "a rejected file and a link to it: read once, nothing accepted",
+          [] (Workflow& w)
+          {
+              auto notes = w.bad ("notes.xml");
+              EXPECT_TRUE (juce::File (notes).createSymbolicLink (w.scratch.file ("link.xml"), false));
+              return list ({ notes, w.scratch.file ("link.xml").getFullPathName() });
+          },
+          { "Nothing converted | No presets were written.\n\n1 file not converted:\nDIR/notes.xml: " + invalid }, {} },
         { "folders, missing files, other extensions and empty paths are skipped silently",
           [] (Workflow& w)
           {
@@ -236,9 +259,28 @@ TEST (ConverterWorkflow, DropsConvertEveryXmlFileAndReportInOrder)
         Workflow w;
         w.converter.filesDropped (c.drop (w), 10, 10);
         ASSERT_TRUE (runToTheEnd (w.converter));
-        EXPECT_EQ (w.boxes, c.expectedBoxes);
+
+        juce::StringArray expected;
+
+        for (auto& box : c.expectedBoxes)
+            expected.add (w.expand (box));
+
+        EXPECT_EQ (w.boxes, expected);
         EXPECT_EQ (w.presets(), c.expectedPresets);
     }
+}
+
+// A single file is accepted only once its presets are written: by what was read, however
+// it was named.
+TEST (ConverterWorkflow, ALinkToARejectedFileIsNotAccepted)
+{
+    Workflow w;
+    auto notes = juce::File (w.bad ("notes.xml"));
+    ASSERT_TRUE (notes.createSymbolicLink (w.scratch.file ("link.xml"), false));
+
+    w.converter.convertChosenFile (w.scratch.file ("link.xml"));
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_EQ (w.boxes, juce::StringArray (wrongCreator));
 }
 
 TEST (ConverterWorkflow, ChosenFilesAreConvertedWithoutAnExtensionCheck)
@@ -305,7 +347,7 @@ TEST (ConverterWorkflow, TheFileBeingConvertedIsNeverReplacedByItsOwnPreset)
 }
 
 // A drop is one run: no preset replaces another file of the drop, even one read already,
-// and the boxes keep the order of the drop.
+// and the summary keeps the order of the drop.
 TEST (ConverterWorkflow, NoPresetReplacesAnotherFileOfTheDrop)
 {
     Workflow w;
@@ -318,11 +360,14 @@ TEST (ConverterWorkflow, NoPresetReplacesAnotherFileOfTheDrop)
     w.converter.filesDropped (list ({ w.bad ("a.xml"), library.getFullPathName(), names.getFullPathName() }), 0, 0);
     ASSERT_TRUE (runToTheEnd (w.converter));
 
-    ASSERT_EQ (w.boxes.size(), 3);
-    EXPECT_EQ (w.boxes[0], wrongCreator);
-    EXPECT_TRUE (w.boxes[1].startsWith ("Presets not written | 1 of 2 presets")) << w.boxes[1];
-    EXPECT_TRUE (w.boxes[1].contains ("\"Library.xml\" (a file this run converts has that name")) << w.boxes[1];
-    EXPECT_EQ (w.boxes[2], accepted);
+    ASSERT_EQ (w.boxes.size(), 1);
+    auto lines = juce::StringArray::fromLines (w.boxes[0]);
+    ASSERT_GE (lines.size(), 7) << w.boxes[0];
+    EXPECT_EQ (lines[0], w.expand ("Files converted | 2 presets written from 2 files into the folder \"OUT\"."));
+    EXPECT_EQ (lines[3], w.expand ("DIR/a.xml: ") + wrongCreator.replace (" | ", ": "));
+    EXPECT_EQ (lines[5], "Presets not written:");
+    EXPECT_TRUE (lines[6].startsWith (names.getFullPathName() + ": 1 of 2 presets")) << lines[6];
+    EXPECT_TRUE (lines[6].contains ("\"Library.xml\" (a file this run converts has that name")) << lines[6];
     EXPECT_EQ (library.loadFileAsString(), before);
     EXPECT_EQ (w.presets(), juce::StringArray ({ "Hall.xml", "Library.xml", "Room.xml" }));
 }
@@ -339,9 +384,9 @@ TEST (ConverterWorkflow, BusyWhileConverting)
     };
 
     const Case cases[] = {
-        { "a drop of two files, one rejected",
-          [] (Workflow& w) { w.converter.filesDropped (list ({ w.bad ("bad.xml"), w.good ("a.xml", "A") }), 0, 0); },
-          { "busy, presets: ", wrongCreator, "idle, presets: A.xml", accepted } },
+        { "a drop of one rejected file",
+          [] (Workflow& w) { w.converter.filesDropped (list ({ w.bad ("bad.xml") }), 0, 0); },
+          { "busy, presets: ", wrongCreator, "idle, presets: " } },
         { "a chosen file",
           [] (Workflow& w) { w.converter.convertChosenFile (juce::File (w.good ("a.xml", "A"))); },
           { "busy, presets: ", "idle, presets: A.xml", accepted } },
@@ -386,4 +431,95 @@ TEST (InfoBoxPlacement, EachBoxStandsApartFromThePreviousOne)
 
     for (auto& c : cases)
         EXPECT_EQ (InfoBox::placeAfter (c.previous, box, area), c.expected) << c.what;
+}
+
+//==============================================================================
+// After each run, a line below the texts says how many presets went into which folder,
+// and a click or Return opens that folder; until the first run it says nothing, and when
+// nothing was written it names no folder and opens nothing.
+TEST (OutputFolderLine, SaysWhereThePresetsWentAndOpensThatFolder)
+{
+    Workflow w;
+    w.converter.setBounds (0, 0, 510, 340);
+    juce::Array<juce::File> opened;
+    w.converter.openFolder = [&opened] (const juce::File& f) { opened.add (f); };
+    auto& line = w.converter.getOutputFolderLine();
+    EXPECT_FALSE (line.isVisible());
+
+    w.converter.convertChosenFile (juce::File (w.good ("a.xml", "A")));
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_TRUE (line.isVisible());
+    EXPECT_EQ (line.getText(), w.expand ("1 preset written into the folder \"OUT\""));
+
+    // Below the texts, without moving them: between the folder button and the version.
+    auto* versionLabel = w.converter.getChildComponent (version);
+    auto* folderButton = w.converter.getChildComponent (5);
+    EXPECT_GE (line.getY(), folderButton->getBottom());
+    EXPECT_LE (line.getBottom(), versionLabel->getY());
+
+    line.onClick();
+    EXPECT_TRUE (static_cast<juce::Component&> (line).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_EQ (opened[0], w.outputFolder());
+
+    w.converter.filesDropped (list ({ w.bad ("b1.xml"), w.bad ("b2.xml") }), 0, 0);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_EQ (line.getText(), "No presets were written.");
+    EXPECT_EQ (line.getFolder(), juce::File());
+    line.onClick();
+    EXPECT_EQ (opened.size(), 1);
+}
+
+// A path that does not fit is shortened in its middle; the counts around it stay whole.
+TEST (OutputFolderLine, LongPathsAreShortenedInTheMiddleKeepingTheCounts)
+{
+    const juce::String path ("/home/ada/" + juce::String::repeatedString ("Long Folder/", 30) + "Converted");
+    const juce::Font font (15.0f);
+
+    for (auto width : { 340.0f, 500.0f, 900.0f })
+    {
+        SCOPED_TRACE (width);
+        auto text = zorta::OutputFolderLine::shortenInTheMiddle ("12 presets written into the folder \"" + path + "\"", font, width);
+        EXPECT_LE (font.getStringWidthFloat (text), width);
+        EXPECT_TRUE (text.startsWith ("12 presets written into the folder \"/home")) << text;
+        EXPECT_TRUE (text.endsWith ("onverted\"")) << text;
+        EXPECT_TRUE (text.contains (juce::CharPointer_UTF8 ("\xe2\x80\xa6"))) << text;
+
+        auto line = zorta::fitInTheMiddle ({}, path + "/Bank 001.xml", " (52000 of 100000 presets)", font, width);
+        EXPECT_LE (font.getStringWidthFloat (line), width);
+        EXPECT_TRUE (line.startsWith ("/home") && line.endsWith ("xml (52000 of 100000 presets)")) << line;
+    }
+
+    EXPECT_EQ (zorta::OutputFolderLine::shortenInTheMiddle ("1 preset written into the folder \"/a\"", font, 900.0f),
+               "1 preset written into the folder \"/a\"");
+}
+
+//==============================================================================
+// The home folder is judged as it was at start: one made since (by the desktop's open
+// dialog) stays refused, and nothing is written into it.
+TEST (ConverterWorkflow, AHomeFolderMissingAtStartStaysRefused)
+{
+    Workflow w;
+    auto source = juce::File (w.good ("a.xml", "A"));
+    auto home = w.scratch.file ("home");
+    setEnvironment ("HOME", home.getFullPathName().toRawUTF8());
+    HomeAtStart::remember();
+
+    ASSERT_TRUE (home.createDirectory());
+    w.converter.convertChosenFile (source);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    w.converter.filesDropped ({ source.getFullPathName() }, 0, 0);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+
+    const juce::String refused ("Presets not written | Your Documents folder could not be found: the home folder \""
+                                + home.getFullPathName() + "\" does not exist");
+    EXPECT_EQ (w.boxes, list ({ refused, refused }));
+    EXPECT_EQ (home.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no).size(), 0);
+
+    // Judged anew once the program starts with the home folder there.
+    HomeAtStart::remember();
+    w.converter.convertChosenFile (source);
+    ASSERT_TRUE (runToTheEnd (w.converter));
+    EXPECT_EQ (w.boxes.size(), 3);
+    EXPECT_EQ (w.boxes[2], accepted);
 }

@@ -270,9 +270,11 @@ TEST (LibraryDrop, DroppedFilesOfOneProgramNameAreAllConverted)
     panel.drop ({ a, b });
     ASSERT_TRUE (panel.waitForTheEnd());
 
-    EXPECT_EQ (panel.boxes.joinIntoString ("\n"), "Written under another name | " + b.getFullPathName()
-                                                    + ": \"Hall\" written as \"Hall (2).xml\": \"Hall.xml\" holds the preset from "
-                                                    + a.getFullPathName() + "\nFile accepted | Do you want to convert now?");
+    // Two files dropped at once: one summary, which says where the second one's preset went.
+    EXPECT_EQ (panel.boxes.joinIntoString ("\n"), "Files converted | 2 presets written from 2 files into the folder \""
+                                                    + panel.converted().getFullPathName() + "\".\n\nWritten under another name:\n"
+                                                    + b.getFullPathName() + ": \"Hall\" written as \"Hall (2).xml\": \"Hall.xml\" holds the preset from "
+                                                    + a.getFullPathName());
     EXPECT_EQ (fileNamesIn (panel.converted()), juce::StringArray ({ "Hall (2).xml", "Hall.xml" }));
 }
 
@@ -371,8 +373,10 @@ TEST (LibraryDrop, ADropThatConvertsNothingSaysSo)
           },
           [] (Panel& p)
           {
-              return "Nothing converted | 0 presets written from 0 files into the folder \"" + p.converted().getChildFile ("Bad").getFullPathName()
-                     + "\".\n\n1 file not converted:\na.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file";
+              // No folder named: none was made.
+              juce::ignoreUnused (p);
+              return juce::String ("Nothing converted | No presets were written.\n\n1 file not converted:\n"
+                                   "a.xml: Invalid file: This is not an Kavrel preset file! Please verify that you supplied the correct file");
           } },
     };
 
@@ -568,11 +572,14 @@ TEST (LibraryDrop, AnUnreadableDroppedFileIsReportedWithTheSystemsReason)
     auto good = panel.scratch.write ("good.xml", bank (program ("Good", "")));
     ASSERT_TRUE (makeUnreadable (locked));
 
+    panel.drop ({ locked });
     panel.drop ({ locked, good });
     ASSERT_TRUE (panel.waitForTheEnd());
 
-    EXPECT_EQ (panel.boxes, juce::StringArray ({ "File not read | locked.xml: Permission denied",
-                                                 "File accepted | Do you want to convert now?" }));
+    ASSERT_EQ (panel.boxes.size(), 2);
+    EXPECT_EQ (panel.boxes[0], "File not read | locked.xml: Permission denied");
+    EXPECT_EQ (panel.boxes[1], "Files converted | 1 preset written from 1 file into the folder \"" + panel.converted().getFullPathName()
+                                 + "\".\n\n1 file not converted:\n" + locked.getFullPathName() + ": Permission denied");
     EXPECT_TRUE (panel.converted().getChildFile ("Good.xml").existsAsFile());
     EXPECT_FALSE (panel.converted().getChildFile ("Locked.xml").exists());
 }
@@ -657,6 +664,11 @@ TEST (LargeFileDrop, AStopNamesTheFileCutShortAndCountsItsPresets)
     EXPECT_EQ (panel.converter->getStatus(), "Stopping: writing the presets converted so far ...");
     EXPECT_FALSE (stopped);
 
+    // A drop that comes while it stops is not converted, and is reported with the drops
+    // that waited (whether the drag is refused is the native tests' matter).
+    auto late = panel.scratch.write ("late.xml", bank (program ("Late", "")));
+    panel.drop ({ late });
+
     while (! stopped && juce::Time::getMillisecondCounter() < deadline)
     {
         panel.converter->updateProgress();
@@ -680,5 +692,8 @@ TEST (LargeFileDrop, AStopNamesTheFileCutShortAndCountsItsPresets)
                "Zorta Preset Converter: stopped after 0 of 1 file: " + count + " presets written into \""
                  + panel.converted().getFullPathName() + "\"\n"
                + large.getFullPathName() + ": cut short: " + count + " of 10000 presets converted, the others not\n"
-               "1 waiting drop not converted\n");
+               "2 waiting drops not converted\n"
+               + waiting.getFullPathName() + ": not converted: the window was closed before its turn\n"
+               + late.getFullPathName() + ": not converted: the window was closed before its turn\n");
+    EXPECT_FALSE (written.contains ("Late.xml"));
 }

@@ -58,6 +58,13 @@ echo "some notes" > "$work/notes.txt"
 echo "not a preset" > "$work/broken.xml"
 cp "$work/hall.xml" "$work/ignored.txt"
 
+# The desktop's file manager, as the window starts it: each folder it is asked to open
+# is written down, one a line.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+opened_count() { [ -f "$work/opened" ] && wc -l < "$work/opened" || echo 0; }
+
 start_app()   # start_app [ENV=VALUE...]: sets app_pid and wid
 {
     local before
@@ -130,7 +137,7 @@ choose_in_dialog()   # choose_in_dialog PATH [DIALOG_TITLE_PATTERN]
 
 #------------------------------------------------------------------------------
 echo "== the window"
-start_app || exit 1
+start_app PATH="$work/bin:$PATH" || exit 1
 measure
 echo "client ${W}x${H} at $CX,$CY, frame ${FW}x${FH}"
 [ "$(xdotool getwindowname "$wid")" = "Zorta Preset Converter" ]
@@ -205,6 +212,24 @@ check $? "OK closes the box"
 cmp -s "$fixtures/Hall-converted.xml" "$converted/Hall.xml"
 check $? "Hall.xml holds exactly the converted text"
 
+echo "== the panel says where the presets went"
+measure
+import -window "$wid" "$shots/where-presets-went.png"
+# The line below the texts, at (255, 280) on a 510 pixel wide panel, scaled.
+xdotool mousemove --window "$wid" $((255 * W / 510)) $((280 * W / 510)) click 1
+wait_until 10 test "$(opened_count)" -ge 1
+check $? "a click on the line below the texts opens a folder in the file manager"
+[ "$(sed -n 1p "$work/opened" 2>/dev/null)" = "$converted" ]
+check $? "the folder the presets went into ($(sed -n 1p "$work/opened" 2>/dev/null))"
+# From the keyboard: the click left the focus on the line; Tab goes round the panel's
+# three (the two buttons, then the line) and back to it; Return opens the folder.
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key Tab Tab Tab
+import -window "$wid" "$shots/line-focused.png"
+xdotool key Return
+wait_until 10 test "$(opened_count)" -ge 2
+check $? "Tab comes round to the line, and Return on it opens the folder too"
+
 #------------------------------------------------------------------------------
 echo "== locate a folder ... with the folder dialog"
 mkdir -p "$work/Chosen"; cp "$work/hall.xml" "$work/Chosen/hall.xml"
@@ -231,25 +256,90 @@ wait_until 10 test -f "$converted/Plate.xml"
 check $? "every dropped .xml preset is converted"
 [ ! -e "$converted/ignored.txt" ] && [ "$(entries "$converted")" -eq 3 ]
 check $? "the dropped file with another extension is ignored"
-wait_until 10 has_visible '^Invalid file$'
-check $? "the rejected file is reported in an \"Invalid file\" box"
-wait_until 10 has_visible '^File accepted$'
-check $? "one \"File accepted\" box follows"
+wait_until 10 has_visible '^Files converted$'
+check $? "several files dropped at once are summed up in one \"Files converted\" box"
 import -window root "$shots/after-drop.png"
-# The later box is in front and takes the keys first.
-answer_box "File accepted" Return
-[ -z "$(visible '^File accepted$')" ]
-check $? "only one acceptance box was shown"
+no_visible '^Invalid file$' && no_visible '^File accepted$'
+check $? "in place of a box per rejected file and the acceptance box"
+answer_box "Files converted" Return
+check $? "Return closes the summary"
+
+echo "== a single file keeps the boxes of the window's design"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken.xml"
+wait_until 10 has_visible '^Invalid file$'
+check $? "a single rejected file is reported in an \"Invalid file\" box"
+import -window root "$shots/single-rejected.png"
+no_visible '^File accepted$'
+check $? "and not accepted"
 answer_box "Invalid file" Escape
 check $? "Cancel closes the information box"
+
+echo "== a file and a link to it, not a preset"
+cp "$work/notes.txt" "$work/notes.xml"
+ln -s "$work/notes.xml" "$work/link.xml"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/notes.xml" "$work/link.xml"
+wait_until 10 has_visible '^Nothing converted$'
+check $? "the drop is summed up as \"Nothing converted\""
+import -window root "$shots/file-and-link.png"
+no_visible '^File accepted$' && no_visible '^Files converted$'
+check $? "with no \"File accepted\": nothing was written"
+answer_box "Nothing converted" Return
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/link.xml"
+wait_until 10 has_visible '^Invalid file$'
+check $? "the link dropped alone gets the \"Invalid file\" box"
+# The acceptance box would be requested right after it: a short bound for its absence.
+! wait_until 2 has_visible '^File accepted$'
+check $? "and no \"File accepted\""
+answer_box "Invalid file" Return
+
+echo "== forty files at once, ten of them no presets"
+mkdir -p "$work/Forty"
+for n in $(seq -w 1 40); do
+    if [ $((10#$n % 4)) -eq 0 ]; then echo "not a preset $n" > "$work/Forty/f$n.xml"
+    else sed "s/\"Hall\"/\"Forty $n\"/" "$work/hall.xml" > "$work/Forty/f$n.xml"; fi
+done
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/Forty/"f*.xml
+wait_until 20 has_visible '^Files converted$'
+check $? "forty files give one summary"
+[ "$(xdotool search --onlyvisible --name '^(Invalid file|File accepted)$' 2>/dev/null | wc -l)" -eq 0 ]
+check $? "and not a stack of boxes"
+[ "$(find "$converted" -maxdepth 1 -name 'Forty *.xml' | wc -l)" -eq 30 ]
+check $? "the thirty presets are written"
+summary=$(visible '^Files converted$')
+import -window root "$shots/forty-files.png"
+eval "$(xdotool getwindowgeometry --shell "$summary")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]
+check $? "the summary box lies within the screen (${WIDTH}x${HEIGHT} at $X,$Y)"
+# Tab from the field reaches "Show all", drawn with its ring; Return on it shows all.
+xdotool windowactivate --sync "$summary" 2>/dev/null
+import -window "$summary" "$work/summary-1.png"
+cp "$work/summary-1.png" "$shots/summary-field-focused.png"
+xdotool key Tab
+wait_until 5 bash -c "import -window $summary '$work/summary-2.png' && ! compare -metric AE '$work/summary-1.png' '$work/summary-2.png' /dev/null"
+check $? "Tab moves the focus in the summary, and shows it"
+cp "$work/summary-2.png" "$shots/summary-show-all-focused.png"
+# The ring: bluish pixels in the box, which has none without it.
+# The ring's blue among the buttons (the box's bottom 44 pixels), counted once the white
+# text is taken out: the field's ring, above them, is not counted.
+ring_pixels() { convert "$1" -gravity south -crop 0x44+0+0 +repage -fuzz 30% -fill black -opaque white -fuzz 8% -fill white -opaque '#2f7de1' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
+[ "$(ring_pixels "$work/summary-1.png")" -eq 0 ] && [ "$(ring_pixels "$work/summary-2.png")" -gt 0 ]
+check $? "with a blue focus ring ($(ring_pixels "$work/summary-1.png") blue pixels before, $(ring_pixels "$work/summary-2.png") after)"
+xdotool key Return
+wait_until 5 bash -c "import -window $summary '$work/summary-3.png' && ! compare -metric AE '$work/summary-2.png' '$work/summary-3.png' /dev/null"
+check $? "Return on \"Show all\" shows every file"
+cp "$work/summary-3.png" "$shots/summary-all.png"
+has_visible '^Files converted$'
+check $? "and the box stays open"
+answer_box "Files converted" Return
+check $? "then Return, on OK, which has the focus now, closes it"
 
 #------------------------------------------------------------------------------
 echo "== boxes stand apart, above the window"
 for n in 1 2 3; do cp "$work/broken.xml" "$work/broken$n.xml"; done
 count_invalid() { xdotool search --onlyvisible --name '^Invalid file$' 2>/dev/null | wc -l; }
-"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken1.xml" "$work/broken2.xml" "$work/broken3.xml"
+for n in 1 2 3; do "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/broken$n.xml"; done
 wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --name '^Invalid file\$' | wc -l) -eq 3 ]"
-check $? "three rejected files give three \"Invalid file\" boxes"
+check $? "three rejected files dropped one by one give three \"Invalid file\" boxes"
 boxes=$(xdotool search --onlyvisible --name '^Invalid file$')
 box_steps() {
     for b in $boxes; do xdotool getwindowgeometry --shell "$b" | sed -n 's/^[XY]=//p' | tr '\n' ' '; echo; done \
@@ -283,7 +373,7 @@ for n in 1 2 3; do answer_box "Invalid file" Escape; done
 #------------------------------------------------------------------------------
 echo "== the busy cursor while a conversion runs"
 awk 'BEGIN { print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
-             for (i = 1; i <= 30000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i;
+             for (i = 1; i <= 60000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i;
              print "</programs></VelmontReverbBank>" }' > "$work/big.xml"
 measure
 xdotool mousemove --sync $((CX + W / 2)) $((CY + 3 * H / 4))
@@ -294,7 +384,7 @@ wait_until 10 test -s "$work/cursor.log"; check $? "the probe reports the cursor
 idle=$(head -1 "$work/cursor.log" | cut -d' ' -f1)
 "$dropper" "$wid" $((CX + W / 2)) $((CY + 3 * H / 4)) "$work/big.xml"
 wait_until 30 has_visible '^File accepted$'
-check $? "a bank of 30,000 programs is converted and acknowledged"
+check $? "a bank of 60,000 programs is converted and acknowledged"
 idle_again() { [ -n "$idle" ] && [ "$(wc -l < "$work/cursor.log")" -gt 1 ] && [ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]; }
 wait_until 10 idle_again
 kill "$probe_pid" 2>/dev/null; wait "$probe_pid" 2>/dev/null
@@ -303,6 +393,7 @@ check $? "another cursor shows over the window while it converts ($(tr '\n' ';' 
 [ "$(tail -1 "$work/cursor.log" | cut -d' ' -f1)" = "$idle" ]
 check $? "and the usual cursor is back when it is done"
 answer_box "File accepted" Return
+find "$converted" -maxdepth 1 -name 'Big *.xml' -delete
 
 #------------------------------------------------------------------------------
 echo "== a refused drag never swallows the next drop"
@@ -409,6 +500,40 @@ check $? "both copies end with exit code 0 (got $s1 and $s2)"
 
 
 #------------------------------------------------------------------------------
+echo "== a home folder missing at start, through the open dialog"
+nohome="$work/no-home"
+start_app HOME="$nohome" || exit 1
+click_locate
+wait_until 15 has_visible '^Choose an xml-file to convert...$'
+check $? "the open dialog opens without a home folder"
+choose_in_dialog "$work/hall.xml"
+wait_until 10 has_visible '^Presets not written$'
+check $? "the chosen file gets the \"Presets not written\" box, as a dropped one does"
+import -window root "$shots/no-home-chosen.png"
+[ ! -e "$nohome/Documents" ]
+check $? "and nothing is written into a home folder made meanwhile ($([ -d "$nohome" ] && echo "made by the dialog" || echo "none made"))"
+answer_box "Presets not written" Return
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+
+echo "== a home folder deeper than one path takes"
+deep="$work/deep-home"
+mkdir "$deep"
+long_name=$(printf 'h%.0s' $(seq 1 250))
+deep_home=$(cd "$deep" && for _ in $(seq 1 17); do mkdir "$long_name" && cd "$long_name" || exit 1; done && pwd)
+start_app HOME="$deep_home" || exit 1
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/hall.xml"
+wait_until 10 has_visible '^File accepted$'
+check $? "a file dropped is converted into a home folder ${#deep_home} bytes long"
+[ "$(find "$deep" -name Hall.xml -path '*/User Presets/Converted/*' | wc -l)" -eq 1 ]
+check $? "and its preset is there"
+import -window root "$shots/deep-home.png"
+answer_box "File accepted" Return
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+rm -rf "$deep"
+
+#------------------------------------------------------------------------------
 echo "== a whole library dropped as a folder"
 cli="$(dirname "$app")/zorta-convert"
 # Libraries of thousands of files, kept on a memory file system where there is one:
@@ -447,36 +572,37 @@ answer_box "Folder converted" Return
 check $? "OK closes the summary"
 
 echo "== the window answers while a library converts"
+# Large enough (160,000 presets, seconds of work) that a drop made as soon as the run
+# writes comes while it runs, even on a loaded machine; the check below makes sure.
 awk -v dir="$shm" 'BEGIN { for (f = 1; f <= 8; f++) {
                  file = sprintf ("%s/Big Library/Part %d/big.xml", dir, f);
                  system (sprintf ("mkdir -p \"%s/Big Library/Part %d\"", dir, f));
                  print "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>" > file;
-                 for (i = 1; i <= 6000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i > file;
+                 for (i = 1; i <= 20000; i++) printf "<program><name value=\"Big %d\"/></program>\n", i > file;
                  print "</programs></VelmontReverbBank>" > file; close (file) } }' 
 measure
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
 check $? "the window takes the drop of a larger library"
 writing() { local bank; for bank in "$lconverted/Big Library/"*/; do [ "$(entries "$bank" '.zorta-convert-*.lock')" -gt 0 ] && return 0; done; return 1; }
 wait_until 20 writing
+# The drop first, as soon as the run writes, and the waiting is checked while the run
+# is known to go on: its lock is still held, so no other run can have started.
+rm -f "$lconverted/Studio.xml"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/studio.xml"
+check $? "the window takes a drop during the run"
+writing; still_running=$?
+[ "$still_running" = 0 ] && [ ! -e "$lconverted/Studio.xml" ] && no_visible '^File accepted$' && no_visible '^Folder converted$'
+check $? "and keeps it waiting (the library still converts: $([ "$still_running" = 0 ] && echo yes || echo "no, it ended first: make it larger"))"
 import -window "$wid" "$shm/progress-1.png"
-cp "$shm/progress-1.png" "$shots/library-progress.png"
+cp "$shm/progress-1.png" "$shots/drop-waits.png"
 wait_until 20 bash -c "import -window $wid '$shm/progress-2.png' && ! compare -metric AE '$shm/progress-1.png' '$shm/progress-2.png' /dev/null"
 check $? "the progress is drawn anew while the library converts"
-cp "$shm/progress-2.png" "$shots/library-progress-later.png"
+cp "$shm/progress-2.png" "$shots/library-progress.png"
 before_x=$CX
 moved() { measure; [ "$CX" != "$before_x" ]; }
 xdotool windowmove "$wid" 40 60
 wait_until 5 moved
 check $? "the window moves while it works"
-rm -f "$lconverted/Studio.xml"
-"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/studio.xml"
-check $? "the window takes a drop during the run"
-# The next frame of the progress, which says that the drop waits.
-import -window "$wid" "$shm/waits-1.png"
-wait_until 5 bash -c "import -window $wid '$shm/waits-2.png' && ! compare -metric AE '$shm/waits-1.png' '$shm/waits-2.png' /dev/null"
-cp "$shm/waits-2.png" "$shots/drop-waits.png"
-[ ! -e "$lconverted/Studio.xml" ] && no_visible '^File accepted$'
-check $? "and keeps it waiting"
 wait_until 60 has_visible '^Folder converted$'
 check $? "the larger library is summed up too"
 wait_until 20 test -f "$lconverted/Studio.xml"
@@ -541,13 +667,15 @@ find "$lconverted" -maxdepth 1 -name 'Bank *.xml' -delete
 
 echo "== closing the window during a run"
 # Presets of the earlier run, some made old again: each must end old or complete new.
-for preset in "$lconverted/Big Library/"*/"Big 1"*.xml; do echo old > "$preset"; done
+for preset in "$lconverted/Big Library/"*/"Big 1"?.xml; do echo old > "$preset"; done
 measure
 "$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
 wait_until 20 writing
 check $? "the run has begun writing"
 import -window "$wid" "$shm/before-close.png"
 wmctrl -i -c "$wid"
+# A drop while it stops: taken (X11 shows every drag as taken), so it must be reported.
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$work/booth.xml" 2>/dev/null; late_drop=$?
 # Stopping shows at once, or the window is gone already.
 stopping_shown() { gone "$wid" || { import -window "$wid" "$shm/closing.png" && differs "$shm/before-close.png" "$shm/closing.png"; }; }
 wait_until 2 stopping_shown
@@ -560,8 +688,10 @@ check $? "closing the window during a run ends the program with exit code 0 (got
 check $? "no temporary or lock is left behind"
 grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
 check $? "what was done is reported on standard error ($(head -1 "$work/app.log"))"
-grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 6000 presets converted\|not converted\)" "$work/app.log"
+grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 20000 presets converted\|not converted\)" "$work/app.log"
 check $? "the report names the file cut short ($(sed -n 2p "$work/app.log"))"
+{ [ "$late_drop" != 0 ] || grep -c -x "$work/booth.xml: not converted: the window was closed before its turn" "$work/app.log" >/dev/null; }
+check $? "a drop taken while it stops is reported as not converted, not lost (drop status $late_drop)"
 "$cli" -r -o "$shm/big-by-command-line" "$shm/Big Library" > /dev/null 2>&1
 # Each preset that differs from the command line's must still hold its old text.
 incomplete=$(diff -rq "$lconverted/Big Library" "$shm/big-by-command-line" \
@@ -598,6 +728,41 @@ for signal in TERM HUP INT; do
         && grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
     check $? "SIG$signal stops the run cleanly: exit $status (want $expected), no temporary or lock, the report on standard error ($(head -1 "$work/app.log"))"
 done
+
+echo "== the smallest window"
+start_app HOME="$lhome" || exit 1
+xdotool windowsize "$wid" 300 200
+wait_until 10 settled
+check $? "the window settles at its smallest size (${FW}x${FH}, client ${W}x${H})"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$shm/Big Library"
+wait_until 20 writing
+check $? "a library converts in it"
+import -window "$wid" "$shots/smallest-progress.png"
+wait_until 120 has_visible '^Folder converted$'
+summary=$(visible '^Folder converted$')
+eval "$(xdotool getwindowgeometry --shell "$summary")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]
+check $? "its summary box lies within the screen (${WIDTH}x${HEIGHT} at $X,$Y)"
+import -window root "$shots/smallest-summary.png"
+answer_box "Folder converted" Return
+import -window "$wid" "$shots/smallest-where-presets-went.png"
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+
+echo "== the desktop's scale in the X resources"
+xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')"
+start_app HOME="$lhome" || exit 1
+xdotool windowsize "$wid" 300 200
+wait_until 10 settled
+# Twice the smallest size: 1020 x 680 pixels with the frame.
+[ "$FW" -ge 1016 ] && [ "$FW" -le 1024 ]
+check $? "with Xft.dpi 192 the smallest window is twice as large (${FW}x${FH})"
+xdotool windowmove "$wid" 0 0
+wait_until 5 framed_and_still "$wid"
+import -window "$wid" "$shots/scaled-window.png"
+wmctrl -i -c "$wid"
+await_exit "$app_pid"
+xprop -root -remove RESOURCE_MANAGER
 
 echo "== the display lost during a run"
 lost=""

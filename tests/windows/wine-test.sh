@@ -269,9 +269,12 @@ if [ -n "$wid" ]; then
         {
             import -window root "$1" 2>/dev/null || return 1
             locate
-            # Without the folder button, which stands in the band while no run goes.
+            # Without the folder button, which stands in the band while no run goes, nor
+            # the line below it that says where the last run's presets went: the
+            # progress's first line and its bar are what is left.
             convert "$1" -crop "${WIDTH}x$((54 * WIDTH / 510))+$X+$((Y + 238 * WIDTH / 510))" +repage \
-                    -fill black -draw "rectangle $((200 * WIDTH / 510)),0 $((310 * WIDTH / 510)),$((30 * WIDTH / 510))" "$1"
+                    -fill black -draw "rectangle $((200 * WIDTH / 510)),0 $((310 * WIDTH / 510)),$((30 * WIDTH / 510))" \
+                    -draw "rectangle 0,$((30 * WIDTH / 510)) $WIDTH,$((54 * WIDTH / 510))" "$1"
         }
         # Its white pixels: text and bar.
         ink() { convert "$1" -colorspace gray -threshold 90% -format '%[fx:round(mean*w*h)]' info:; }

@@ -39,3 +39,14 @@ void NativePanel::paintPendingNow (juce::Component& component)
     if (auto* peer = component.getPeer())
         peer->performAnyPendingRepaintsNow();
 }
+
+void NativePanel::openFolder (const juce::File& folder)
+{
+    // ShellExecute opens a folder in the Explorer; no command line is made of the path.
+    folder.startAsProcess();
+}
+
+bool NativePanel::judgesHomeAtStart()
+{
+    return false;
+}

@@ -1,5 +1,9 @@
 #include "folders/DocumentsFolder.h"
 
+#include "system/native/DeepPath_linux.h"
+
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -37,6 +41,21 @@ namespace
 
         return juce::File (home).getChildFile (".config");
     }
+
+    /** 0 when path names a folder, else the system's reason (ENOTDIR for another file).
+        Asked a piece at a time where the path is longer than one call takes: a home
+        folder may lie at any depth.
+    */
+    int folderError (const juce::String& path)
+    {
+        const std::string bytes (path.toRawUTF8());
+        struct stat info {};
+
+        if (DeepPath (bytes.c_str()).stat (info) != 0)
+            return errno;
+
+        return S_ISDIR (info.st_mode) ? 0 : ENOTDIR;
+    }
 }
 
 juce::Result findDocumentsFolder (juce::File& documents)
@@ -48,8 +67,11 @@ juce::Result findDocumentsFolder (juce::File& documents)
 
     // A home folder is the user's to make: one that is not there means nowhere to write.
     // Removed after this look, the writer's own make of the output folder says why.
-    if (! juce::File (home).isDirectory())
+    if (auto error = folderError (home); error == ENOENT || error == ENOTDIR)
         return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" does not exist");
+    else if (error != 0)
+        return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" cannot be reached: "
+                                     + juce::String::fromUTF8 (std::strerror (error)));
 
     // As the desktop reads it: XDG_DOCUMENTS_DIR="$HOME/Documents", when that folder exists.
     juce::StringArray lines;
@@ -65,7 +87,7 @@ juce::Result findDocumentsFolder (juce::File& documents)
         auto path = trimmed.fromFirstOccurrenceOf ("=", false, false).trim().unquoted().replace ("$HOME", home);
 
         // Removed after this look: the writer makes the folders, or says why it cannot.
-        if (isFullPath (path) && juce::File (path).isDirectory())
+        if (isFullPath (path) && folderError (path) == 0)
         {
             documents = juce::File (path);
             return juce::Result::ok();

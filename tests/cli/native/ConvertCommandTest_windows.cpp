@@ -40,6 +40,7 @@ TEST (ConvertCommand, AnOutputFolderNamedAsADeviceIsRefusedOnWindows)
         { top + "\\nul.xml",             "nul.xml" },
         { top + "\\CONOUT$",             "CONOUT$" },
         { top + "\\Aux \\Presets",       "Aux " },
+        { top + "\\aux:",                "aux:" },
         { "\\\\?\\" + top + "\\lpt9",    "lpt9" },
         { "\\\\.\\NUL",                  "\\\\.\\NUL" },
     };

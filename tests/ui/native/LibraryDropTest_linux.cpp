@@ -56,3 +56,47 @@ TEST (LibraryDrop, AFolderDeeperThanOnePathTakesIsConverted)
                                  + panel.converted().getChildFile ("Lib").getFullPathName() + "\".");
     EXPECT_TRUE (panel.converted().getChildFile ("Lib/A.xml").existsAsFile());
 }
+
+// A home folder deeper than one path takes is a home folder all the same: the presets go
+// there, as the command line writes them, instead of a false "does not exist".
+TEST (LibraryDrop, AHomeFolderDeeperThanOnePathTakesIsWrittenInto)
+{
+    Panel panel;
+    auto top = panel.scratch.file ("deep home").getFullPathName().toStdString();
+    const std::string name (250, 'h');
+    auto home = top;
+    ASSERT_EQ (::mkdir (top.c_str(), 0777), 0);
+
+    struct RemovedAtTheEnd
+    {
+        ~RemovedAtTheEnd()      { EXPECT_EQ (std::system (("rm -rf '" + folder + "'").c_str()), 0); }
+        std::string folder;
+    } removed { top };
+
+    auto fd = ::open (top.c_str(), O_RDONLY | O_DIRECTORY);
+
+    for (int i = 0; i < 17; ++i)
+    {
+        ASSERT_EQ (::mkdirat (fd, name.c_str(), 0777), 0);
+        auto child = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close (fd);
+        fd = child;
+        home += "/" + name;
+    }
+
+    ::close (fd);
+    ASSERT_GT (home.size(), (size_t) PATH_MAX);
+    auto source = panel.scratch.write ("a.xml", bank (program ("Deep", "")));
+    setEnvironment ("HOME", home.c_str());
+
+    panel.converter->convertChosenFile (source);
+    EXPECT_TRUE (panel.waitForTheEnd());
+    EXPECT_EQ (panel.boxes, juce::StringArray ("File accepted | Do you want to convert now?"));
+
+    auto* found = ::popen (("find '" + top + "' -name Deep.xml -path '*/Documents/Kavrel/Velmont Reverb 2/User Presets/Converted/*' | wc -l").c_str(), "r");
+    ASSERT_NE (found, nullptr);
+    char count[16] = {};
+    EXPECT_NE (::fgets (count, sizeof (count), found), nullptr);
+    ::pclose (found);
+    EXPECT_EQ (std::string (count), "1\n");
+}

@@ -78,34 +78,43 @@ namespace
 // listed and before it is entered, is not entered: nothing outside the library is read.
 TEST (WalkSafety, ASubfolderSwappedForALinkMidWalkIsNotEntered)
 {
-    ScratchFolder scratch;
-    scratch.write ("lib/sub/a.xml", bank (program ("Inside", "")));
-    scratch.write ("outside/a.xml", bank (program ("Outside", "")));
-    auto lib = scratch.file ("lib");
+    // The link leads to another folder, or to the listed folder itself, moved out of the
+    // library: a walk that followed it would find the identity it listed.
+    struct Case { const char* name; const char* target; const char* program; };
 
-    ConversionRun run (into (scratch.file ("out"), true));
-    int asked = 0;
-
-    // Asked first before the top folder is listed, then before its child is entered.
-    run.shouldStop = [&]
+    for (auto c : { Case { "another folder", "outside", "Outside" },
+                    Case { "the same folder moved out", "moved", "Inside" } })
     {
-        if (++asked == 2)
+        SCOPED_TRACE (c.name);
+        ScratchFolder scratch;
+        scratch.write ("lib/sub/a.xml", bank (program ("Inside", "")));
+        scratch.write ("outside/a.xml", bank (program ("Outside", "")));
+        auto lib = scratch.file ("lib");
+
+        ConversionRun run (into (scratch.file ("out"), true));
+        int asked = 0;
+
+        // Asked first before the top folder is listed, then before its child is entered.
+        run.shouldStop = [&]
         {
-            EXPECT_TRUE (lib.getChildFile ("sub").moveFileTo (scratch.file ("moved")));
-            EXPECT_TRUE (scratch.file ("outside").createSymbolicLink (lib.getChildFile ("sub"), true));
-        }
+            if (++asked == 2)
+            {
+                EXPECT_TRUE (lib.getChildFile ("sub").moveFileTo (scratch.file ("moved")));
+                EXPECT_TRUE (scratch.file (c.target).createSymbolicLink (lib.getChildFile ("sub"), true));
+            }
 
-        return false;
-    };
+            return false;
+        };
 
-    auto outcome = convert (run, lib);
+        auto outcome = convert (run, lib);
 
-    EXPECT_GE (asked, 2);
-    EXPECT_FALSE (outcome.written.contains ("Outside.xml")) << outcome.written.joinIntoString (", ");
-    EXPECT_FALSE (scratch.file ("out/sub/Outside.xml").exists());
-    // Told for the subfolder (that it cannot be read, or that it changed), whatever the words.
-    ASSERT_EQ (outcome.failures.size(), 1) << outcome.failures.joinIntoString ("\n");
-    EXPECT_TRUE (outcome.failures[0].startsWith (lib.getChildFile ("sub").getFullPathName() + ": ")) << outcome.failures[0];
+        EXPECT_GE (asked, 2);
+        EXPECT_FALSE (outcome.written.contains (juce::String (c.program) + ".xml")) << outcome.written.joinIntoString (", ");
+        EXPECT_FALSE (scratch.file ("out/sub/" + juce::String (c.program) + ".xml").exists());
+        // Told for the subfolder (that it cannot be read, or that it changed), whatever the words.
+        ASSERT_EQ (outcome.failures.size(), 1) << outcome.failures.joinIntoString ("\n");
+        EXPECT_TRUE (outcome.failures[0].startsWith (lib.getChildFile ("sub").getFullPathName() + ": ")) << outcome.failures[0];
+    }
 }
 
 // A walk deeper than the folders it holds open takes each one back from its child on the
