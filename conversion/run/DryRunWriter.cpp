@@ -1,3 +1,5 @@
+// What the writer would make of a dry run's presets, asked of the file system and of what
+// the run would have made by then, kept while each folder is written.
 #include "run/DryRunWriter.h"
 
 #include "presets/PresetFileName.h"
