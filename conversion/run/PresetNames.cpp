@@ -128,7 +128,7 @@ std::vector<PresetNames::SharedName> PresetNames::finish (size_t input)
     std::sort (shared.begin(), shared.end(), [] (auto& a, auto& b) { return a.first < b.first; });
     given.clear();
 
-    if (input < outputOfInput.size() && lastInput[outputOfInput[input]] == input)
+    if (endsFolder (input))
         folders[outputOfInput[input]].reset();
 
     std::vector<SharedName> names;
@@ -137,6 +137,11 @@ std::vector<PresetNames::SharedName> PresetNames::finish (size_t input)
         names.push_back (s.second);
 
     return names;
+}
+
+bool PresetNames::endsFolder (size_t input) const noexcept
+{
+    return input < outputOfInput.size() && lastInput[outputOfInput[input]] == input;
 }
 
 size_t PresetNames::getNumNamesHeld() const noexcept

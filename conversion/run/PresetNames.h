@@ -67,6 +67,9 @@ public:
     */
     std::vector<SharedName> finish (size_t input);
 
+    /** Whether the input is the last whose presets go into its output folder. */
+    bool endsFolder (size_t input) const noexcept;
+
     /** The names held now, of every folder being written. */
     size_t getNumNamesHeld() const noexcept;
 
