@@ -204,8 +204,25 @@ bool MarkupCheck::readName()
 {
     auto start = i;
 
-    for (size_t length; i < xml.size() && isNameChar (charAt (i, length));)
+    // An ASCII byte is its own character: told without decoding it.
+    for (size_t length; i < xml.size();)
+    {
+        auto byte = (unsigned char) xml[i];
+
+        if (byte < 0x80)
+        {
+            if (! isNameChar ((juce::juce_wchar) byte))
+                break;
+
+            length = 1;
+        }
+        else if (! isNameChar (charAt (i, length)))
+        {
+            break;
+        }
+
         i += length;
+    }
 
     if (i == start)
         return false;

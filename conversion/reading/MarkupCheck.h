@@ -79,7 +79,19 @@ private:
     /** A tag or attribute name, counted among the document's distinct names. */
     bool readName();
 
-    bool has (std::string_view s) const    { return xml.compare (i, s.size(), s) == 0; }
+    // Compared byte by byte where it is inlined: the check asks this at every tag, and a
+    // call into the C library's memcmp for two to nine bytes cost more than the compare.
+    bool has (std::string_view s) const noexcept
+    {
+        if (i > xml.size() || xml.size() - i < s.size())
+            return false;
+
+        for (size_t k = 0; k < s.size(); ++k)
+            if (xml[i + k] != s[k])
+                return false;
+
+        return true;
+    }
 
     /** Only ASCII white space: the parser also skips what the C library calls white
         space beyond ASCII, which differs between systems. Refusing those where

@@ -186,6 +186,21 @@ bool ConversionRun::convertAll()
     outcomes.prepare (inputs.size());
     presetNames.prepare (inputs);
 
+    // The output folder is looked up by its path when its first preset is named: one
+    // made or moved there after it is no run folder, and the writer, which asks
+    // protectedInputs of the folder it opened, still refuses an input's name.
+    presetNames.inputNamesBeside = [this] (size_t index)
+    {
+        return protectedInputs.namesIn (FileIdentity::of (inputs.outputFolderOf (index)));
+    };
+
+    if (options.dryRun)
+    {
+        dryRunWriter = std::make_unique<DryRunWriter>();
+        connect (*dryRunWriter);
+        dryRunWriter->expect (inputs);
+    }
+
     for (size_t i = 0; i < inputs.size() && ! stopRequested(); ++i)
     {
         if (onFileStarted != nullptr)
@@ -221,7 +236,7 @@ void ConversionRun::convert (size_t index)
     {
         // The files before are done with first: everything is told in the run's order.
         finishStep();
-        presetNames.finish (index);     // the folder's names go with its last input, read or not
+        finishNames (index);            // the folder's names go with its last input, read or not
         return fail (file.getFullPathName().toStdString(), loaded.result, loaded.heading);
     }
 
@@ -331,10 +346,21 @@ void ConversionRun::finishStep()
 /** Every program of the input is converted or failed. */
 void ConversionRun::endFile (size_t index)
 {
-    for (auto& shared : presetNames.finish (index))
+    for (auto& shared : finishNames (index))
         note (index, { FileNote::Kind::programsOfOneName, {}, shared.programName, {}, {}, {}, shared.count });
 
     outcomes.allAdded (index);
+}
+
+/** The input's presets are all named: its folder's names go with its last input, and so
+    does what a dry run would have made there.
+*/
+std::vector<PresetNames::SharedName> ConversionRun::finishNames (size_t index)
+{
+    if (dryRunWriter != nullptr && presetNames.endsFolder (index))
+        dryRunWriter->folderDone (inputs.outputFolderOf (index));
+
+    return presetNames.finish (index);
 }
 
 /** Gives the program the name its preset goes under: its own, unless the run gave that
@@ -366,37 +392,32 @@ juce::String ConversionRun::FileNote::describe (const juce::String& holderName) 
     return "\"" + programName + "\" written as \"" + fileName + "\": \"" + heldName + "\" holds the preset from " + holderName;
 }
 
+/** Either writer asks the run which files are inputs, and tells it each preset's outcome. */
+template <typename Writer>
+void ConversionRun::connect (Writer& w)
+{
+    w.isProtected = [this] (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)
+    {
+        return protectedInputs.isInput (folder, name, entry);
+    };
+    w.onOutcome = [this] (const PresetFolderWriter::Outcome& o)
+    {
+        outcomes.note ((size_t) o.owner, o.preset, o.result, o.spelledOtherwise);
+    };
+}
+
 /** Hands a converted program to the writer, or, in a dry run, to what tells what the
     writer would make of it.
 */
 void ConversionRun::write (size_t index, const juce::File& outputFolder, ConvertedProgram& program)
 {
-    auto isProtected = [this] (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)
-    {
-        return protectedInputs.isInput (folder, name, entry);
-    };
-    auto noted = [this] (const PresetFolderWriter::Outcome& o)
-    {
-        outcomes.note ((size_t) o.owner, o.preset, o.result, o.spelledOtherwise);
-    };
-
     if (options.dryRun)
-    {
-        if (dryRunWriter == nullptr)
-        {
-            dryRunWriter = std::make_unique<DryRunWriter>();
-            dryRunWriter->isProtected = isProtected;
-            dryRunWriter->onOutcome = noted;
-        }
-
         return dryRunWriter->add (outputFolder, program.fileName, (int) index);
-    }
 
     if (writer == nullptr)
     {
         writer = std::make_unique<PresetFolderWriter>();
-        writer->isProtected = isProtected;
-        writer->onOutcome = noted;
+        connect (*writer);
         // A file that should have gone and stays is told, so that nothing is left
         // without a word; the reason names the file.
         writer->onLeftover = [this] (const PresetFolderWriter::Leftover& l)

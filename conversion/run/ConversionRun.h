@@ -187,6 +187,8 @@ private:
     void convert (size_t index);
     void finishStep();
     void endFile (size_t index);
+    std::vector<PresetNames::SharedName> finishNames (size_t index);
+    template <typename Writer> void connect (Writer&);
     bool stopRequested();
     void write (size_t index, const juce::File& outputFolder, ConvertedProgram&);
     void nameProgram (size_t index, ConvertedProgram&);

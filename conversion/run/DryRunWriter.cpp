@@ -1,3 +1,5 @@
+// What the writer would make of a dry run's presets, asked of the file system and of what
+// the run would have made by then, kept while each folder is written.
 #include "run/DryRunWriter.h"
 
 #include "presets/PresetFileName.h"
@@ -8,10 +10,113 @@
 namespace zorta
 {
 
+namespace
+{
+    /** The names of a full path, split at the system's separator, with where each ends. */
+    template <typename Visit>
+    void forEachName (const std::string& path, Visit&& visit)
+    {
+        const auto separator = (char) juce::File::getSeparatorChar();
+
+        for (size_t start = 0; start < path.size();)
+        {
+            auto end = path.find (separator, start);
+
+            if (end == std::string::npos)
+                end = path.size();
+
+            if (end > start)
+                visit (path.substr (start, end - start), end);
+
+            start = end + 1;
+        }
+    }
+}
+
 DryRunWriter::DryRunWriter()
     : maxOpen (PresetFolder::maxOpenAtOnce (PresetFolderWriter::maxOpenFolders)),
       mayBeSpelledOtherwise (FileNameOrder::same ("a", "A"))
 {
+}
+
+void DryRunWriter::expect (const RunInputs& inputs)
+{
+    // Each folder comes after its parent, so each costs one name.
+    std::vector<juce::uint32> wayOf;
+    wayOf.reserve (inputs.getFolders().size());
+
+    for (auto& f : inputs.getFolders())
+    {
+        juce::uint32 at = 0;
+
+        auto step = [&] (std::string name)
+        {
+            auto next = (juce::uint32) ways.size();
+            auto child = ways[at].emplace (std::move (name), next);
+
+            if (child.second)
+                ways.emplace_back();
+
+            at = child.first->second;
+        };
+
+        if (f.parent == RunInputs::noParent)
+            forEachName (f.outputName.toStdString(), [&] (std::string name, size_t) { step (std::move (name)); });
+        else
+            at = wayOf[f.parent], step (f.outputName.toStdString());
+
+        wayOf.push_back (at);
+    }
+}
+
+void DryRunWriter::folderDone (const juce::File& folder)
+{
+    // Its last presets may wait in the batch: they are told first.
+    doneFolders.push_back (folder);
+}
+
+void DryRunWriter::forget (const juce::File& folder)
+{
+    const auto path = folder.getFullPathName().toStdString();
+    opened.erase (path);
+
+    auto* found = findNode (path);
+
+    if (found == nullptr)
+        return;
+
+    auto at = (size_t) (found - nodes.data());
+    const std::map<std::string, juce::uint32, FileNameOrder>* way = &ways[0];
+
+    forEachName (path, [&] (const std::string& name, size_t)
+    {
+        if (way == nullptr)
+            return;
+
+        auto child = way->find (name);
+        way = child == way->end() ? nullptr : &ways[child->second];
+    });
+
+    auto& children = nodes[at].children;
+
+    for (auto child = children.begin(); child != children.end();)
+    {
+        auto& made = nodes[child->second];
+
+        if (! made.isKnown || made.state != Known::madeFile || ! made.children.empty()
+             || (way != nullptr && way->count (child->first) != 0))
+        {
+            ++child;
+            continue;
+        }
+
+        if (mayBeSpelledOtherwise)
+            madeSpellings.erase (childFileOf (folder, juce::String::fromUTF8 (child->first.data(), (int) child->first.size())).getFullPathName());
+
+        made = PathNode();
+        freeNodes.push_back (child->second);
+        child = children.erase (child);
+    }
 }
 
 void DryRunWriter::add (const juce::File& folder, const juce::String& fileName, int owner)
@@ -56,29 +161,6 @@ void DryRunWriter::useFolder (const std::string& key)
     folders[key].lastUse = ++uses;
 }
 
-namespace
-{
-    /** The names of a full path, split at the system's separator, with where each ends. */
-    template <typename Visit>
-    void forEachName (const std::string& path, Visit&& visit)
-    {
-        const auto separator = (char) juce::File::getSeparatorChar();
-
-        for (size_t start = 0; start < path.size();)
-        {
-            auto end = path.find (separator, start);
-
-            if (end == std::string::npos)
-                end = path.size();
-
-            if (end > start)
-                visit (path.substr (start, end - start), end);
-
-            start = end + 1;
-        }
-    }
-}
-
 std::vector<juce::uint32> DryRunWriter::nodesOf (const std::string& path, std::vector<size_t>* ends)
 {
     std::vector<juce::uint32> chain;
@@ -87,13 +169,11 @@ std::vector<juce::uint32> DryRunWriter::nodesOf (const std::string& path, std::v
     forEachName (path, [&] (std::string name, size_t end)
     {
         auto child = nodes[at].children.find (name);
-        auto next = child != nodes[at].children.end() ? child->second : (juce::uint32) nodes.size();
+        const bool isNew = child == nodes[at].children.end();
+        auto next = isNew ? newNode() : child->second;   // may move the nodes: child is not used after
 
-        if (next == nodes.size())
-        {
+        if (isNew)
             nodes[at].children.emplace (std::move (name), next);
-            nodes.emplace_back();
-        }
 
         at = next;
         chain.push_back (at);
@@ -103,6 +183,19 @@ std::vector<juce::uint32> DryRunWriter::nodesOf (const std::string& path, std::v
     });
 
     return chain;
+}
+
+juce::uint32 DryRunWriter::newNode()
+{
+    if (freeNodes.empty())
+    {
+        nodes.emplace_back();
+        return (juce::uint32) nodes.size() - 1;
+    }
+
+    auto reused = freeNodes.back();
+    freeNodes.pop_back();
+    return reused;
 }
 
 const DryRunWriter::PathNode* DryRunWriter::findNode (const std::string& path) const
@@ -264,6 +357,11 @@ void DryRunWriter::commit()
     }
 
     batch.clear();
+
+    for (auto& folder : doneFolders)
+        forget (folder);
+
+    doneFolders.clear();
 
     if (onOutcome != nullptr)
         for (auto& outcome : done)

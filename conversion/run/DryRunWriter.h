@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/RunInputs.h"
 #include "system/FileIdentity.h"
 #include "system/FileNameOrder.h"
 #include "writing/PresetFolderWriter.h"
@@ -23,6 +24,11 @@ namespace zorta
     at a preset's name), and keeps what the run itself would have made by then: the
     folders, made as their first preset is written, and the presets, in place once
     their batch is committed, in batches of the writer's size and order.
+
+    A folder's presets are kept while the run writes into it and forgotten once it is
+    done, so that memory follows the folders being written, not the library; a preset
+    made on the way to a folder the run is still to write (Halls.xml where Halls.xml/
+    will be) is kept, since that folder's opening fails on it.
 */
 class DryRunWriter
 {
@@ -38,11 +44,22 @@ public:
     */
     std::function<bool (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry)> isProtected;
 
+    /** Before the first preset: the output folders of the run's inputs. */
+    void expect (const RunInputs&);
+
+    /** The run adds nothing more to folder: what it would have made there is forgotten
+        once committed, but for presets on the way to an output folder.
+    */
+    void folderDone (const juce::File& folder);
+
     /** Takes folder/fileName as the writer's add would. */
     void add (const juce::File& folder, const juce::String& fileName, int owner);
 
     /** Commits what is left and reports it. */
     void finish();
+
+    /** The names of folders and presets held now. */
+    size_t getNumNamesHeld() const noexcept     { return nodes.size() - freeNodes.size() - 1; }
 
 private:
     /** What is at a path, as far as the run knows: a folder of the file system, or
@@ -95,6 +112,8 @@ private:
     */
     static juce::Result replacing (const juce::File& target);
     void commit();
+    void forget (const juce::File& folder);
+    juce::uint32 newNode();
 
     // Keyed by full path, compared byte by byte: paths deep in a library share long
     // beginnings.
@@ -103,6 +122,9 @@ private:
     std::map<std::string, Folder> folders;          // open in the writer: for its early commits
     std::map<std::string, juce::Result> opened;     // what opening each folder gave
     std::vector<PathNode> nodes { PathNode() };    // nodes[0]: where every full path starts
+    std::vector<juce::uint32> freeNodes;            // forgotten, for the next made
+    std::vector<std::map<std::string, juce::uint32, FileNameOrder>> ways { {} };   // the output folders' names, from ways[0]
+    std::vector<juce::File> doneFolders;                  // forgotten after the next commit
     std::map<juce::String, juce::String, FileNameOrder> madeSpellings;   // each file made, as first spelled
     std::vector<Queued> batch;
     juce::uint64 uses = 0;

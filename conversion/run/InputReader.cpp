@@ -39,18 +39,18 @@ SourceText InputReader::read (size_t index)
 juce::Result InputReader::stillListed (juce::uint32 folder)
 {
     auto& folders = inputs.getFolders();
-    auto& top = chain.front();
-    auto& topFolder = folders[top.folder];
-    bool listed = FileIdentity::of (juce::File (juce::String::fromUTF8 (topFolder.name.data(), (int) topFolder.name.size())))
-                    == topFolder.identity;
-    auto changed = top.folder;
+
+    // Its whole path still leads to it: a folder above it moved away or renamed, with
+    // this one inside, is no longer the library's. The path is as long as the input's
+    // own, which the run names anyway. Moved after this look, the file read is still
+    // the one listed.
+    bool listed = FileIdentity::of (inputs.pathOf (folder, false)) == folders[folder].identity;
 
     if (listed && chain.size() > 1)
     {
         // On the way up a deep library, the parent may have been let go of: it is taken
         // back from the folder, which fails when the folder is no longer in it.
         auto& parent = *chain[chain.size() - 2].listed;
-        changed = folder;
 
         if (! parent.isHeld())
         {
@@ -58,15 +58,17 @@ juce::Result InputReader::stillListed (juce::uint32 folder)
             firstHeld = chain.size() - 2;
         }
 
+        // The path is followed through links; the name in its parent is not.
         listed = listed && parent.stillLeadsTo (folders[folder].name, *chain.back().listed);
     }
 
     if (listed)
         return juce::Result::ok();
 
+    // Reached again from the top by the names listed, the first folder that is not the
+    // one listed is told; put back meanwhile, the folders are the library's again.
     forget();
-    return juce::Result::fail ("its folder \"" + inputs.pathOf (changed, false).getFullPathName() + "\" "
-                                 + changedMessage + ": not converted");
+    return reach (folder);
 }
 
 void InputReader::forget()

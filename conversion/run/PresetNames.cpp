@@ -87,7 +87,13 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
                                        [] (auto& s, juce::uint32 o) { return s.first < o; });
 
         for (auto s = first; s != subfoldersOfOutput.end() && s->first == output; ++s)
-            folder->subfolders.insert (s->second);
+            folder->taken.insert (s->second);
+
+        // Nor the name of an input there ("Hall (2).xml" of a library converted into
+        // itself), which the writer would refuse to replace.
+        if (inputNamesBeside != nullptr)
+            for (auto& inputName : inputNamesBeside (input))
+                folder->taken.insert (inputName);
     }
 
     auto name = fileName;
@@ -101,7 +107,7 @@ juce::String PresetNames::nameFor (size_t input, const juce::String& programName
 
         do
             name = numberedPresetFileName (programName, number = next++);
-        while (folder->owners.count (name) != 0 || folder->subfolders.count (name) != 0);
+        while (folder->owners.count (name) != 0 || folder->taken.count (name) != 0);
 
         renamed = Renamed { name, holder->first, holder->second };
     }
@@ -122,7 +128,7 @@ std::vector<PresetNames::SharedName> PresetNames::finish (size_t input)
     std::sort (shared.begin(), shared.end(), [] (auto& a, auto& b) { return a.first < b.first; });
     given.clear();
 
-    if (input < outputOfInput.size() && lastInput[outputOfInput[input]] == input)
+    if (endsFolder (input))
         folders[outputOfInput[input]].reset();
 
     std::vector<SharedName> names;
@@ -131,6 +137,11 @@ std::vector<PresetNames::SharedName> PresetNames::finish (size_t input)
         names.push_back (s.second);
 
     return names;
+}
+
+bool PresetNames::endsFolder (size_t input) const noexcept
+{
+    return input < outputOfInput.size() && lastInput[outputOfInput[input]] == input;
 }
 
 size_t PresetNames::getNumNamesHeld() const noexcept

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,8 +18,9 @@ namespace zorta
 /** The names a run gives its presets, so that no preset is lost to another file's of the
     same name. In one output folder, a program whose name the run already gave a preset
     of another file (or another program's renamed preset) gets the next name the run has
-    not given there, nor to one of its subfolders: "Hall (2).xml", "Hall (3).xml", made
-    as presets are named. Within one file the later of two programs of one name keeps
+    not given there, nor to one of its subfolders, nor to one of its inputs there (the
+    output folder may be the library's own): "Hall (2).xml", "Hall (3).xml", made as
+    presets are named. Within one file the later of two programs of one name keeps
     it, and so replaces the earlier one.
     Names compare as the system compares them (on Windows, letter case aside), and the
     choice depends only on the inputs in their order, so a second run gives the same
@@ -32,6 +34,11 @@ class PresetNames
 public:
     /** Before the first input: where each input's presets go. */
     void prepare (const RunInputs&);
+
+    /** The names of the run's inputs in the folder the input's presets go to, asked once
+        as that folder's first preset is named. None when not set.
+    */
+    std::function<std::vector<juce::String> (size_t input)> inputNamesBeside;
 
     /** A preset given another name than its program's. */
     struct Renamed
@@ -60,6 +67,9 @@ public:
     */
     std::vector<SharedName> finish (size_t input);
 
+    /** Whether the input is the last whose presets go into its output folder. */
+    bool endsFolder (size_t input) const noexcept;
+
     /** The names held now, of every folder being written. */
     size_t getNumNamesHeld() const noexcept;
 
@@ -69,7 +79,7 @@ private:
     struct Folder
     {
         Names owners;                                       // each name given, and its input
-        std::set<juce::String, FileNameOrder> subfolders;   // the run's subfolders of it, which no renamed preset takes
+        std::set<juce::String, FileNameOrder> taken;        // the run's subfolders and inputs in it, which no renamed preset takes
         std::map<juce::String, int, FileNameOrder> nextNumber;  // where each name's search goes on
     };
 

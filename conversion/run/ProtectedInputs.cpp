@@ -86,4 +86,32 @@ bool ProtectedInputs::isInput (const FileIdentity& folder, const juce::String& n
     return false;
 }
 
+std::vector<juce::String> ProtectedInputs::namesIn (const FileIdentity& folder)
+{
+    std::vector<juce::String> found;
+
+    auto add = [&found] (const std::string& bytes)
+    {
+        if (juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
+            found.push_back (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+    };
+
+    if (! folder.known)
+        return found;
+
+    {
+        std::lock_guard<std::mutex> guard (lock);
+
+        for (auto it = names.lower_bound ({ folder, {} }); it != names.end() && it->first == folder; ++it)
+            add (it->second);
+    }
+
+    if (inputs != nullptr)
+        for (auto [it, end] = foldersByIdentity.equal_range (folder); it != end; ++it)
+            for (auto i : inputsByFolder[it->second])
+                add (inputs->getInputs()[i].name);
+
+    return found;
+}
+
 } // namespace zorta

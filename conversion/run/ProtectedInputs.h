@@ -47,6 +47,12 @@ public:
     */
     bool isInput (const FileIdentity& folder, const juce::String& name, const FileIdentity& entry);
 
+    /** The names in the folder that isInput protects whatever lies there: the inputs'
+        listed in it and the names listed links lead to, in no particular order. Names
+        that are not text are left out, as no preset is named so.
+    */
+    std::vector<juce::String> namesIn (const FileIdentity& folder);
+
 private:
     std::mutex lock;
     std::set<FileIdentity> files;

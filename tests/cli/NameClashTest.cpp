@@ -35,6 +35,8 @@ namespace
         std::vector<juce::String> options, paths;   // paths relative to the library; none: the library
         juce::StringArray tree, err;                // "NAME=VALUE" sorted, fillers left out; "@" before an input's path
         juce::StringArray treeIgnoringCase = {}, errIgnoringCase = {};  // where names ignore letter case, if other
+        bool intoLibrary = false;                   // -o the library itself: the tree holds the inputs too, as "?";
+                                                    // paths name the files, so that a second run converts the same
     };
 
     juce::String parameters (int value)     { return "<Decay v=\"0." + juce::String (value) + "1\"/>"; }
@@ -104,6 +106,16 @@ namespace
           { "Hall.xml=1", "hall (2).xml=3" },
           { "@b.xml: \"hall\" written as \"hall (2).xml\": \"Hall.xml\" holds the preset from @a.xml",
             "@b.xml: 2 programs named \"hall\": the later one is kept" } },
+        { "a free name that an input in the output folder has",
+          { { "Hall (2).xml", { { "Room", 3 } } }, { "a.xml", { { "Hall", 1 } } }, { "b.xml", { { "Hall", 2 } } },
+            { "hall (3).xml", { { "Studio", 4 } } } }, {}, { "Hall (2).xml", "a.xml", "b.xml", "hall (3).xml" },
+          { "Hall (2).xml=?", "Hall (3).xml=2", "Hall.xml=1", "Room.xml=3", "Studio.xml=4", "a.xml=?", "b.xml=?",
+            "hall (3).xml=?" },
+          { "@b.xml: \"Hall\" written as \"Hall (3).xml\": \"Hall.xml\" holds the preset from @a.xml" },
+          { "Hall (2).xml=?", "Hall (4).xml=2", "Hall.xml=1", "Room.xml=3", "Studio.xml=4", "a.xml=?", "b.xml=?",
+            "hall (3).xml=?" },
+          { "@b.xml: \"Hall\" written as \"Hall (4).xml\": \"Hall.xml\" holds the preset from @a.xml" },
+          true },
     };
 
     /** The preset text of a program with the value, converted alone. */
@@ -140,7 +152,7 @@ TEST (NameClash, NoPresetIsLostToAnotherFilesName)
         }
 
         auto inLibrary = [&] (const juce::String& relative) { return path (scratch.file ("lib/" + relative)); };
-        auto out = scratch.file ("out");
+        auto out = scratch.file (c.intoLibrary ? "lib" : "out");
         juce::StringArray args { "-o", path (out) };
 
         for (auto& o : c.options)
@@ -173,8 +185,10 @@ TEST (NameClash, NoPresetIsLostToAnotherFilesName)
 
         auto dryArgs = args;
         dryArgs.insert (0, "-n");
+        auto before = treeOf (out);
         auto dry = run (dryArgs);
-        EXPECT_FALSE (out.exists()) << "a dry run writes nothing";
+        EXPECT_EQ (treeOf (out), before) << "a dry run writes nothing";
+        EXPECT_EQ (out.exists(), c.intoLibrary) << "a dry run makes no folder";
 
         for (int round = 0; round < 2; ++round)
         {

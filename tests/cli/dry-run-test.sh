@@ -60,6 +60,8 @@ cases=(
         'mkdir -p L/Halls.xml; cp "$fixtures/hall.xml" L/Halls.xml/b.xml; bank L/A.xml Halls'   '-r -o out L'
     "a program Halls committed a batch before the subfolder Halls.xml is made (fails)"
         'mkdir -p L/Halls.xml; cp "$fixtures/hall.xml" L/Halls.xml/b.xml; bank L/A.xml $(seq 1 1023) Halls'   '-r -o out L'
+    "a program Halls, then a batch of another folder, then the subfolder Halls.xml (fails)"
+        'mkdir -p L/B L/Halls.xml; cp "$fixtures/hall.xml" L/Halls.xml/b.xml; bank L/A.xml Halls; bank L/B/b.xml $(seq 1 1100)'   '-r -o out L'
     "a preset at the name of an input of the run (fails)"
         'mkdir L; bank L/a.xml b; cp "$fixtures/hall.xml" L/b.xml'          '-o L L'
     "a library converted into a new folder"

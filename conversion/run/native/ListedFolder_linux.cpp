@@ -134,13 +134,15 @@ ListedFolder::ReadFile ListedFolder::readFile (const std::string& name, const Fi
 
     if (fd < 0)
     {
+        // Taken before the message is built, which may change errno.
+        read.changed = errno == ELOOP;
+
         // Nothing was there when it was named either: it is no preset file.
         if ((errno == ENOENT || errno == ENOTDIR) && ! listed.known)
             read.text = SourceText::invalid (notPresetFileMessage);
         else
             read.text = SourceText::refused (systemReason());
 
-        read.changed = errno == ELOOP;
         return read;
     }
 

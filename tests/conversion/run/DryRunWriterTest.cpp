@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace zorta;
 using namespace zorta::test;
@@ -134,4 +135,66 @@ TEST (DryRunWriter, AnInputAtAPresetsNameIsNeverReplaced)
     expected.add ("out/other.xml: ok");
     EXPECT_EQ (told, expected);
     EXPECT_FALSE (scratch.file ("out/other.xml").exists());
+}
+
+TEST (DryRunWriter, AFoldersPresetsAreForgottenOnceDoneButForThoseInTheWayOfAFolderStillToCome)
+{
+    const auto batch = (int) PresetFolderWriter::batchSize;
+    ScratchFolder scratch;
+    const auto out = scratch.file ("out");
+
+    // The run's folders: out, its subfolder Halls.xml, and ten more.
+    RunInputs inputs;
+    auto top = inputs.addFolderNamed (scratch.file ("in"), out, {});
+    inputs.addSubfolder (top, "Halls.xml", "Halls.xml", {});
+
+    for (int i = 0; i < 10; ++i)
+        inputs.addSubfolder (top, "d" + std::to_string (i), "d" + juce::String (i), {});
+
+    // Halls.xml ends a batch, and a batch of another folder comes before Halls.xml/ is
+    // opened, so that out is forgotten by then.
+    auto adds = presetsThen (batch - 1, { { "out", "Halls.xml" } });
+
+    for (int p = 0; p < batch; ++p)
+        adds.push_back ({ "out/d0", "P " + juce::String (p) + ".xml" });
+
+    adds.push_back ({ "out/Halls.xml", "x.xml" });
+
+    DryRunWriter dry;
+    dry.expect (inputs);
+    bool outDone = false;
+    auto told = outcomesOf (dry, [&] (const juce::File& folder, const juce::String& name)
+    {
+        // As the run tells it: a folder is done before the first preset of the next.
+        if (folder != out && ! std::exchange (outDone, true))
+            dry.folderDone (out);
+
+        dry.add (folder, name, 0);
+    }, scratch.folder, adds);
+
+    PresetFolderWriter real;
+    auto made = outcomesOf (real, [&] (const juce::File& folder, const juce::String& name) { real.add (folder, name, juce::MemoryBlock ("x", 1), 0); },
+                            scratch.folder, adds);
+    EXPECT_EQ (told, made);
+    EXPECT_TRUE (told.contains ("out/Halls.xml/x.xml: \"" + out.getChildFile ("Halls.xml").getFullPathName() + "\" is not a folder"))
+        << told.joinIntoString ("\n").getLastCharacters (300);
+
+    // What is held follows the folder being written, not the presets made.
+    std::vector<size_t> held;
+    dry.folderDone (out.getChildFile ("d0"));
+
+    for (int i = 1; i < 10; ++i)
+    {
+        auto folder = out.getChildFile ("d" + juce::String (i));
+
+        for (int p = 0; p < batch; ++p)
+            dry.add (folder, "P " + juce::String (p) + ".xml", 0);
+
+        dry.folderDone (folder);
+        held.push_back (dry.getNumNamesHeld());
+    }
+
+    dry.finish();
+    EXPECT_LT (held.back(), (size_t) batch * 2) << held.front();
+    EXPECT_LE (held.back(), held.front() + 10);
 }

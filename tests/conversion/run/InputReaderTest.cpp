@@ -17,6 +17,7 @@ TEST (InputReader, WhatChangesAfterTheWalkIsToldAndNothingElseIsRead)
         const char* failedPath;     // relative to the scratch folder
         const char* folder;         // the folder told as changed (or one below it), or nullptr for the file
         const char* written;        // the presets written, sorted
+        std::function<void (const ScratchFolder&)> deeper = {};     // more of the library
     };
 
     const Case cases[] = {
@@ -38,12 +39,21 @@ TEST (InputReader, WhatChangesAfterTheWalkIsToldAndNothingElseIsRead)
           [] (const ScratchFolder& s) { s.file ("Lib").moveFileTo (s.file ("Away"));
                                         s.file ("Outside").copyDirectoryTo (s.file ("Lib")); },
           "Lib/sub/b.xml", "Lib", "A.xml" },
+        { "the folder above the folder being read moved away between two of its files", "e.xml",
+          [] (const ScratchFolder& s) { s.file ("Lib/sub").moveFileTo (s.file ("Away")); },
+          "Lib/sub/deep/e.xml", "Lib/sub", "A.xml B.xml C.xml D.xml",
+          [] (const ScratchFolder& s) { s.write ("Lib/sub/deep/d.xml", bank (program ("D", "")));
+                                        s.write ("Lib/sub/deep/e.xml", bank (program ("E", ""))); } },
     };
 
     for (auto& c : cases)
     {
         ScratchFolder scratch;
         writeChangedLibrary (scratch);
+
+        if (c.deeper != nullptr)
+            c.deeper (scratch);
+
         auto run = runChanging (scratch, { scratch.file ("Lib") }, c.before, [&] { c.change (scratch); });
         auto text = run.failureText();
         auto expected = scratch.file (c.failedPath).getFullPathName() + ": "

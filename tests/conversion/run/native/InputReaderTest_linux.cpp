@@ -24,6 +24,7 @@ TEST (InputReader, ALinkPlantedAfterTheWalkIsNeverFollowed)
         std::function<void (const ScratchFolder&)> change;
         const char* message;
         const char* written;
+        const char* before = "b.xml";   // the input in Lib/sub about to be read
     };
 
     const Case cases[] = {
@@ -44,14 +45,18 @@ TEST (InputReader, ALinkPlantedAfterTheWalkIsNeverFollowed)
                                                            s.file ("Lib/sub/b.new").getFullPathName().toRawUTF8()), 0);
                                         s.file ("Lib/sub/b.new").moveFileTo (s.file ("Lib/sub/b.xml")); },
           "the file changed while the run went on: not converted", "A.xml C.xml" },
+        { "the folder being read swapped for a link to itself between two of its files",
+          [] (const ScratchFolder& s) { s.file ("Lib/sub").moveFileTo (s.file ("Lib/real"));
+                                        link (s.file ("Lib/real"), s.file ("Lib/sub")); },
+          "its folder \"LIB/sub\" changed while the run went on", "A.xml B.xml", "c.xml" },
     };
 
     for (auto& c : cases)
     {
         ScratchFolder scratch;
         writeChangedLibrary (scratch);
-        auto run = runChanging (scratch, { scratch.file ("Lib") }, "b.xml", [&] { c.change (scratch); });
-        auto expected = scratch.file ("Lib/sub/b.xml").getFullPathName() + ": "
+        auto run = runChanging (scratch, { scratch.file ("Lib") }, c.before, [&] { c.change (scratch); });
+        auto expected = scratch.file ("Lib/sub").getChildFile (c.before).getFullPathName() + ": "
                           + juce::String (c.message).replace ("LIB", scratch.file ("Lib").getFullPathName());
 
 
