@@ -14,7 +14,11 @@ MainWindow::MainWindow (const juce::String& name)
     setResizable (true, true);
     getConstrainer()->setFixedAspectRatio (1.5);
     setResizeLimits (510, 340, 1020, 680);
-    centreWithSize (getWidth(), getHeight());
+
+    if (auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        setBounds (startBounds (getWidth(), getHeight(), primary->userArea));
+    else
+        centreWithSize (getWidth(), getHeight());
 
     // A second copy's window beside the first's, not over it.
     if (auto place = NativeWindow::takeWindowPlace(); place > 0)
@@ -38,6 +42,25 @@ MainWindow::~MainWindow()
 {
     stopTimer();
     cancelPendingUpdate();
+}
+
+juce::Rectangle<int> MainWindow::startBounds (int width, int height, juce::Rectangle<int> area)
+{
+    // Shrunk, at its ratio, to most of a screen it does not fit (a desktop scale of two
+    // makes 800 x 533 larger than many screens), never below the smallest size.
+    auto room = area.toFloat().reduced (area.getWidth() * 0.05f, area.getHeight() * 0.05f);
+
+    if (width > room.getWidth() || height > room.getHeight())
+    {
+        auto fit = juce::jmin (room.getWidth() / (float) width, room.getHeight() / (float) height);
+        auto fitted = juce::jmax (minWidth, (int) ((float) width * fit));
+        height = juce::jmax (minHeight, (int) ((float) fitted * (float) height / (float) width));
+        width = fitted;
+    }
+
+    // Centred, but its top left never off the screen: the title bar stays in reach.
+    auto bounds = area.withSizeKeepingCentre (width, height);
+    return bounds.withPosition (juce::jmax (bounds.getX(), area.getX()), juce::jmax (bounds.getY(), area.getY()));
 }
 
 juce::Rectangle<int> MainWindow::placeForCopy (juce::Rectangle<int> centred, int place, juce::Rectangle<int> area)

@@ -17,6 +17,14 @@ public:
     void resized() override;
     void activeWindowStatusChanged() override;
 
+    /** Where the window starts on a screen of the given area: centred at width x height,
+        shrunk at its ratio (not below 510 x 340) where that does not fit most of the
+        area, with its top left within the area.
+    */
+    static juce::Rectangle<int> startBounds (int width, int height, juce::Rectangle<int> area);
+
+    static constexpr int minWidth = 510, minHeight = 340;
+
     /** Where the window of the copy at place goes (0 for the first copy running) when
         the first copy's is centred at centred: each a step down and right of the one
         before, so none covers another's title bar, and back to centred where the next

@@ -229,8 +229,9 @@ void Converter::reportFiles (const LibraryConversion& ended)
 {
     for (auto& failure : ended.getFailures())
     {
-        // A file the system does not let us read comes with the system's reason alone.
-        if (failure.heading == FailureHeading::none)
+        // A file the system does not let us read, or one the run left out, comes with
+        // its name and the reason alone: neither heading has a title of its own.
+        if (failure.heading == FailureHeading::none || failure.heading == FailureHeading::leftOut)
             requestInfoBox (Texts::notReadTitle, failure.file.getFileName() + ": " + failure.result.getErrorMessage());
         else
             requestInfoBox (getHeadingText (failure.heading), failure.result.getErrorMessage());

@@ -3,7 +3,9 @@
 #include "NativePanel.h"
 
 #include "run/ConversionRun.h"
+#include "run/LibraryWalk.h"
 #include "presets/PresetFileName.h"
+#include "system/SystemNames.h"
 #include "system/FileNameOrder.h"
 #include "Texts.h"
 
@@ -16,8 +18,20 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
     : juce::Thread ("Library conversion"), outputFolder (output)
 {
     juce::StringArray folderNames;
+    juce::Array<juce::File> named;
 
+    // A name becomes text only once it is known to be text, as on the command line: a
+    // dropped name that is not is refused, and shown escaped, never decoded.
     for (auto& path : paths)
+    {
+        if (auto bytes = path.getFullPathName().toStdString(); SystemNames::isStrictUtf8 (bytes))
+            named.add (path);
+        else
+            failures.push_back ({ juce::File (juce::String::fromUTF8 (SystemNames::escapedUtf8 (bytes).c_str())),
+                                  juce::Result::fail (LibraryWalk::notUtf8Message), FailureHeading::leftOut });
+    }
+
+    for (auto& path : named)
         if (ConversionRun::isFolder (path))
             folderNames.add (path.getFileName());
 
@@ -25,7 +39,7 @@ LibraryConversion::LibraryConversion (const juce::Array<juce::File>& paths, cons
     auto mirrored = presetFolderNames (folderNames);
     int folderIndex = 0;
 
-    for (auto& path : paths)
+    for (auto& path : named)
     {
         if (! ConversionRun::isFolder (path))
         {

@@ -55,3 +55,20 @@ TEST (MainWindow, EachCopyOpensAStepFromTheOneBefore)
         EXPECT_EQ (placed.getWidth(), 800) << c.name;
     }
 }
+
+// The window starts centred, and on the screen whatever the desktop's scale: at a scale of
+// two 800 x 533 is larger than a 1280 x 1024 screen (640 x 512), and centred it would
+// begin left of the screen's edge, its title bar out of reach.
+TEST (MainWindow, StartsCentredOnItsScreenAndWithinIt)
+{
+    struct Case { const char* name; juce::Rectangle<int> area; juce::Rectangle<int> expected; };
+
+    for (auto& c : { Case { "a screen it fits", { 0, 0, 1920, 1080 }, { 560, 273, 800, 533 } },
+                     Case { "a second screen it fits", { 1920, 0, 1280, 1024 }, { 2160, 245, 800, 533 } },
+                     Case { "a scale of two on 1280 x 1024", { 0, 0, 640, 512 }, { 32, 64, 576, 383 } },
+                     Case { "a screen below the smallest size", { 0, 0, 400, 300 }, { 0, 0, 510, 340 } },
+                     Case { "such a screen right of another", { 1920, 24, 400, 300 }, { 1920, 24, 510, 340 } } })
+    {
+        EXPECT_EQ (MainWindow::startBounds (800, 533, c.area), c.expected) << c.name;
+    }
+}

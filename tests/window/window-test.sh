@@ -292,6 +292,18 @@ check $? "the link dropped alone gets the \"Invalid file\" box"
 check $? "and no \"File accepted\""
 answer_box "Invalid file" Return
 
+echo "== a file whose name is no UTF-8"
+raw="$work/"$'\xff\xfe.xml'
+sed 's/"Hall"/"Nameless"/' "$work/hall.xml" > "$raw"
+"$dropper" "$wid" $((CX + W / 2)) $((CY + H / 2)) "$raw"
+wait_until 10 has_visible '^File not read$'
+check $? "is refused, as the command line refuses it, in a \"File not read\" box"
+import -window root "$shots/name-no-utf8.png"
+! wait_until 2 has_visible '^File accepted$' && [ ! -e "$converted/Nameless.xml" ]
+check $? "and neither accepted nor converted"
+answer_box "File not read" Return
+rm -f "$raw"
+
 echo "== forty files at once, ten of them no presets"
 mkdir -p "$work/Forty"
 for n in $(seq -w 1 40); do
@@ -752,6 +764,11 @@ await_exit "$app_pid"
 echo "== the desktop's scale in the X resources"
 xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')"
 start_app HOME="$lhome" || exit 1
+# Twice the start size is larger than the screen: the window starts within it, its
+# title bar in reach, not centred past the screen's left edge.
+measure
+[ $((CX - fl)) -ge 0 ] && [ $((CY - ft)) -ge 0 ] && [ $((CX - fl + FW)) -le 1280 ] && [ $((CY - ft + FH)) -le 1024 ]
+check $? "with Xft.dpi 192 the window starts within the screen (${FW}x${FH} at $((CX - fl)),$((CY - ft)))"
 xdotool windowsize "$wid" 300 200
 wait_until 10 settled
 # Twice the smallest size: 1020 x 680 pixels with the frame.

@@ -42,7 +42,8 @@ namespace
         return juce::File (home).getChildFile (".config");
     }
 
-    /** 0 when path names a folder, else the system's reason (ENOTDIR for another file).
+    /** 0 when path names a folder, EEXIST when it names another file, else the
+        system's reason.
         Asked a piece at a time where the path is longer than one call takes: a home
         folder may lie at any depth.
     */
@@ -54,7 +55,7 @@ namespace
         if (DeepPath (bytes.c_str()).stat (info) != 0)
             return errno;
 
-        return S_ISDIR (info.st_mode) ? 0 : ENOTDIR;
+        return S_ISDIR (info.st_mode) ? 0 : EEXIST;
     }
 }
 
@@ -69,6 +70,8 @@ juce::Result findDocumentsFolder (juce::File& documents)
     // Removed after this look, the writer's own make of the output folder says why.
     if (auto error = folderError (home); error == ENOENT || error == ENOTDIR)
         return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" does not exist");
+    else if (error == EEXIST)
+        return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" is a file, not a folder");
     else if (error != 0)
         return juce::Result::fail ("Your Documents folder could not be found: the home folder \"" + home + "\" cannot be reached: "
                                      + juce::String::fromUTF8 (std::strerror (error)));

@@ -100,3 +100,46 @@ TEST (LibraryDrop, AHomeFolderDeeperThanOnePathTakesIsWrittenInto)
     ::pclose (found);
     EXPECT_EQ (std::string (count), "1\n");
 }
+
+// A dropped name that is no UTF-8 is refused as the command line refuses it, and shown
+// escaped: decoded, its bytes would swallow the characters after them in the boxes.
+TEST (LibraryDrop, ADroppedNameThatIsNoTextIsRefusedAndShownEscaped)
+{
+    const juce::String escaped ("\\xFF\\xFE.xml");
+
+    for (bool withAnother : { false, true })
+    {
+        SCOPED_TRACE (withAnother ? "dropped with a good file" : "dropped alone");
+        Panel panel;
+        auto good = panel.scratch.write ("good.xml", bank (program ("Good", "")));
+        auto raw = panel.scratch.file ("x").getParentDirectory().getFullPathName().toStdString() + "/\xff\xfe.xml";
+        const std::string contents (bank (program ("Raw", "")).toRawUTF8());
+        auto fd = ::open (raw.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        ASSERT_GE (fd, 0);
+        ASSERT_EQ (::write (fd, contents.data(), contents.size()), (ssize_t) contents.size());
+        ::close (fd);
+
+        // As the framework hands a drop on: the decoded bytes of the URI, unchecked.
+        juce::StringArray paths { juce::String (juce::CharPointer_UTF8 (raw.c_str())) };
+
+        if (withAnother)
+            paths.add (good.getFullPathName());
+
+        panel.converter->filesDropped (paths, 10, 10);
+        ASSERT_TRUE (panel.waitForTheEnd());
+
+        auto shown = panel.scratch.file ("x").getParentDirectory().getFullPathName() + "/" + escaped;
+        auto reason = juce::String ("the name is not valid UTF-8, so its presets cannot be named: not converted");
+
+        if (withAnother)
+            EXPECT_EQ (panel.boxes, juce::StringArray ("Files converted | 1 preset written from 1 file into the folder \""
+                                                         + panel.converted().getFullPathName() + "\".\n\n1 file not converted:\n"
+                                                         + shown + ": " + reason));
+        else
+            EXPECT_EQ (panel.boxes, juce::StringArray ("File not read | " + escaped + ": " + reason));
+
+        // Only the good file's preset: the refused one is never read.
+        EXPECT_EQ (panel.converted().getNumberOfChildFiles (juce::File::findFiles), withAnother ? 1 : 0);
+        ::unlink (raw.c_str());
+    }
+}

@@ -93,6 +93,16 @@ TEST (PresetFiles, DocumentsFolderFollowsHomeAndDesktopSettings)
         EXPECT_FALSE (gone.exists());
     }
 
+    // A $HOME that names a file is said to be one, not to be missing.
+    {
+        auto file = scratch.file ("home-file");
+        ASSERT_TRUE (file.replaceWithText ("not a folder"));
+        juce::File documents;
+        auto found = findDocumentsWithHome (file.getFullPathName().toRawUTF8(), documents);
+        EXPECT_EQ (found.getErrorMessage(), "Your Documents folder could not be found: the home folder \""
+                                              + file.getFullPathName() + "\" is a file, not a folder");
+    }
+
     // Never a folder in the working folder: a relative or empty $HOME gives the account's.
     for (auto* unusable : { "relative/home", "" })
     {
