@@ -1,4 +1,5 @@
 #include "reading/SourceText.h"
+#include "reading/native/SourceDescriptor_linux.h"
 #include "reading/MarkupCheck.h"
 #include "system/native/DeepPath_linux.h"
 #include "system/native/FileIdentityOf_linux.h"
@@ -11,6 +12,21 @@
 
 namespace zorta
 {
+
+SourceText readSourceDescriptor (int fd, juce::int64 size)
+{
+    return readSourceBytes ([fd] (char* destination, int numBytes, int& numRead)
+                            {
+                                ssize_t n;
+
+                                do n = ::read (fd, destination, (size_t) numBytes);
+                                while (n < 0 && errno == EINTR);
+
+                                numRead = n < 0 ? 0 : (int) n;
+                                return n < 0 ? SystemError::fail ((unsigned long) errno) : juce::Result::ok();
+                            },
+                            size);
+}
 
 SourceText readSourceText (const juce::File& file)
 {
@@ -35,17 +51,7 @@ SourceText readSourceText (const juce::File& file)
     else if (! S_ISREG (info.st_mode))
         read = SourceText::invalid (notPresetFileMessage);
     else
-        read = readSourceBytes ([fd, &systemReason] (char* destination, int numBytes, int& numRead)
-                                {
-                                    ssize_t n;
-
-                                    do n = ::read (fd, destination, (size_t) numBytes);
-                                    while (n < 0 && errno == EINTR);
-
-                                    numRead = n < 0 ? 0 : (int) n;
-                                    return n < 0 ? systemReason() : juce::Result::ok();
-                                },
-                                (juce::int64) info.st_size);
+        read = readSourceDescriptor (fd, (juce::int64) info.st_size);
 
     // The file read is an input of the run, whatever names it now.
     if (stated && S_ISREG (info.st_mode))

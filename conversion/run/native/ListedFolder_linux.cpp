@@ -1,6 +1,7 @@
 #include "run/ListedFolder.h"
 
 #include "reading/MarkupCheck.h"
+#include "reading/native/SourceDescriptor_linux.h"
 #include "system/SystemNames.h"
 #include "system/native/DeepPath_linux.h"
 #include "system/native/FileIdentityOf_linux.h"
@@ -159,17 +160,7 @@ ListedFolder::ReadFile ListedFolder::readFile (const std::string& name, const Fi
         read.text = SourceText::invalid (notPresetFileMessage);
     else
     {
-        read.text = readSourceBytes ([fd, &systemReason] (char* destination, int numBytes, int& numRead)
-                                     {
-                                         ssize_t n;
-
-                                         do n = ::read (fd, destination, (size_t) numBytes);
-                                         while (n < 0 && errno == EINTR);
-
-                                         numRead = n < 0 ? 0 : (int) n;
-                                         return n < 0 ? systemReason() : juce::Result::ok();
-                                     },
-                                     (juce::int64) info.st_size);
+        read.text = readSourceDescriptor (fd, (juce::int64) info.st_size);
         read.text.identity = identityOf (info);
     }
 
