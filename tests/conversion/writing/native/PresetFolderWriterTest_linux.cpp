@@ -129,26 +129,35 @@ TEST (WriteSafety, ATemporaryIsNeverAnExistingFile)
 }
 
 // Two converters make the same new output folder: one finds it missing, the other makes
-// it before the first looks again. The first opens it, and never reports it missing.
+// it before the first looks again ("folder missing"), or a moment later, after the look
+// that follows links found nothing and before the look at the entry itself ("nothing
+// followed"), which then finds a folder, not a dangling link. The first opens it, and
+// never reports it missing.
 TEST (WriteSafety, AFolderMadeByAnotherWriterMeanwhileIsOpened)
 {
-    ScratchFolder scratch;
-    static juce::File made;
-    made = scratch.file ("out/a/b");
-    scratch.file ("out").createDirectory();
-
-    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
+    for (auto* when : { "folder missing", "nothing followed" })
     {
-        if (juce::String (moment) == "folder missing" && folder == made)
-            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
-    };
+        SCOPED_TRACE (when);
+        ScratchFolder scratch;
+        static juce::File made;
+        static juce::String moment;
+        made = scratch.file ("out/a/b");
+        moment = when;
+        scratch.file ("out").createDirectory();
 
-    juce::String title, message;
-    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
-    PresetFolder::betweenCalls = nullptr;
+        PresetFolder::betweenCalls = [] (const char* now, const juce::File& folder)
+        {
+            if (moment == now && folder == made)
+                ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
+        };
 
-    EXPECT_TRUE (converted) << message;
-    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+        juce::String title, message;
+        auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
+        PresetFolder::betweenCalls = nullptr;
+
+        EXPECT_TRUE (converted) << message;
+        EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
+    }
 }
 
 // A link to a folder still to be made, made by another writer meanwhile: the link is
@@ -174,29 +183,6 @@ TEST (WriteSafety, ALinksFolderMadeMeanwhileIsOpened)
 
     EXPECT_TRUE (converted) << message;
     EXPECT_TRUE (target.getChildFile ("Hall.xml").existsAsFile());
-}
-
-// The same folder made a moment later: after the look that follows links found nothing,
-// before the look at the entry itself, which then finds a folder, not a dangling link.
-TEST (WriteSafety, AFolderMadeBetweenTheTwoLooksIsOpened)
-{
-    ScratchFolder scratch;
-    static juce::File made;
-    made = scratch.file ("out/a/b");
-    scratch.file ("out").createDirectory();
-
-    PresetFolder::betweenCalls = [] (const char* moment, const juce::File& folder)
-    {
-        if (juce::String (moment) == "nothing followed" && folder == made)
-            ASSERT_EQ (::mkdir (made.getFullPathName().toRawUTF8(), 0777), 0);
-    };
-
-    juce::String title, message;
-    auto converted = convertFile (scratch.write ("bank.xml", bank (program ("Hall", ""))), title, message, made);
-    PresetFolder::betweenCalls = nullptr;
-
-    EXPECT_TRUE (converted) << message;
-    EXPECT_TRUE (made.getChildFile ("Hall.xml").existsAsFile());
 }
 
 namespace
