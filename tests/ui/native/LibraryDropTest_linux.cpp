@@ -7,47 +7,68 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zorta::test;
+
+namespace
+{
+    /** A folder below `top` deeper than one path takes: `names` made a name at a time,
+        since no single call could name the deepest folders. The whole tree is removed
+        at the end with rm, which walks a name at a time; the framework's deletion stops
+        at the system's limit.
+    */
+    struct DeepFolder
+    {
+        DeepFolder (std::string topFolder, const std::vector<std::string>& names)
+            : top (std::move (topFolder)), path (top)
+        {
+            made = ::mkdir (top.c_str(), 0777) == 0;
+            auto fd = ::open (top.c_str(), O_RDONLY | O_DIRECTORY);
+
+            for (auto& next : names)
+            {
+                made = made && ::mkdirat (fd, next.c_str(), 0777) == 0;
+                auto child = ::openat (fd, next.c_str(), O_RDONLY | O_DIRECTORY);
+                ::close (fd);
+                fd = child;
+                path += "/" + next;
+            }
+
+            deepest = fd;
+        }
+
+        ~DeepFolder()
+        {
+            ::close (deepest);
+            EXPECT_EQ (std::system (("rm -rf '" + top + "'").c_str()), 0);
+        }
+
+        std::string top, path;
+        int deepest = -1;       // the deepest folder, open
+        bool made = false;
+    };
+}
 
 // A dropped folder whose path is longer than the system takes in one call is converted,
 // as the command line converts it, instead of being skipped without a word.
 TEST (LibraryDrop, AFolderDeeperThanOnePathTakesIsConverted)
 {
     Panel panel;
-    auto top = panel.scratch.file ("deep").getFullPathName().toStdString();
     const std::string name (250, 'd');
-    auto path = top;
-    ASSERT_EQ (::mkdir (top.c_str(), 0777), 0);
-
-    // The framework's deletion stops at the system's limit; rm walks a name at a time.
-    struct RemovedAtTheEnd
-    {
-        ~RemovedAtTheEnd()      { EXPECT_EQ (std::system (("rm -rf '" + folder + "'").c_str()), 0); }
-        std::string folder;
-    } removed { top };
-
-    auto fd = ::open (top.c_str(), O_RDONLY | O_DIRECTORY);
-
-    // Made a name at a time: no single call could name the deepest folders.
-    for (auto& next : { name, name, name, name, name, name, name, name, name, name, name, name, name, name, name,
-                        name, name, name, std::string ("Lib") })
-    {
-        ASSERT_EQ (::mkdirat (fd, next.c_str(), 0777), 0);
-        auto child = ::openat (fd, next.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close (fd);
-        fd = child;
-        path += "/" + next;
-    }
+    std::vector<std::string> names (18, name);
+    names.push_back ("Lib");
+    DeepFolder deep (panel.scratch.file ("deep").getFullPathName().toStdString(), names);
+    ASSERT_TRUE (deep.made);
+    const auto& path = deep.path;
 
     ASSERT_GT (path.size(), (size_t) PATH_MAX);
     auto text = bank (program ("A", "")).toStdString();
-    auto file = ::openat (fd, "a.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
+    auto file = ::openat (deep.deepest, "a.xml", O_WRONLY | O_CREAT | O_EXCL, 0666);
     ASSERT_EQ (::write (file, text.data(), text.size()), (ssize_t) text.size());
     ::close (file);
-    ::close (fd);
 
     panel.drop ({ juce::File (path) });
     EXPECT_TRUE (panel.waitForTheEnd());
@@ -62,29 +83,11 @@ TEST (LibraryDrop, AFolderDeeperThanOnePathTakesIsConverted)
 TEST (LibraryDrop, AHomeFolderDeeperThanOnePathTakesIsWrittenInto)
 {
     Panel panel;
-    auto top = panel.scratch.file ("deep home").getFullPathName().toStdString();
-    const std::string name (250, 'h');
-    auto home = top;
-    ASSERT_EQ (::mkdir (top.c_str(), 0777), 0);
-
-    struct RemovedAtTheEnd
-    {
-        ~RemovedAtTheEnd()      { EXPECT_EQ (std::system (("rm -rf '" + folder + "'").c_str()), 0); }
-        std::string folder;
-    } removed { top };
-
-    auto fd = ::open (top.c_str(), O_RDONLY | O_DIRECTORY);
-
-    for (int i = 0; i < 17; ++i)
-    {
-        ASSERT_EQ (::mkdirat (fd, name.c_str(), 0777), 0);
-        auto child = ::openat (fd, name.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close (fd);
-        fd = child;
-        home += "/" + name;
-    }
-
-    ::close (fd);
+    DeepFolder deep (panel.scratch.file ("deep home").getFullPathName().toStdString(),
+                     std::vector<std::string> (17, std::string (250, 'h')));
+    ASSERT_TRUE (deep.made);
+    const auto& home = deep.path;
+    const auto& top = deep.top;
     ASSERT_GT (home.size(), (size_t) PATH_MAX);
     auto source = panel.scratch.write ("a.xml", bank (program ("Deep", "")));
     setEnvironment ("HOME", home.c_str());
