@@ -700,8 +700,20 @@ check $? "closing the window during a run ends the program with exit code 0 (got
 check $? "no temporary or lock is left behind"
 grep -q "^Zorta Preset Converter: stopped after [0-9]* of 8 files: [0-9]* presets written" "$work/app.log"
 check $? "what was done is reported on standard error ($(head -1 "$work/app.log"))"
-grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 20000 presets converted\|not converted\)" "$work/app.log"
-check $? "the report names the file cut short ($(sed -n 2p "$work/app.log"))"
+# The close may land right between two files (N files done, N x 20000 presets): then no
+# file was cut short, and none may be named so.
+cut_short_told() {
+    local files presets
+    files=$(sed -n 's/^Zorta Preset Converter: stopped after \([0-9]*\) of 8 files: \([0-9]*\) presets.*/\1 \2/p' "$work/app.log")
+    presets=${files#* } files=${files% *}
+    if [ -n "$files" ] && [ "$presets" = $((files * 20000)) ]; then
+        ! grep -q "^$shm/Big Library/Part [1-8]/big.xml: cut short" "$work/app.log"
+    else
+        grep -q "^$shm/Big Library/Part [1-8]/big.xml: \(cut short: [0-9]* of 20000 presets converted\|not converted\)" "$work/app.log"
+    fi
+}
+cut_short_told
+check $? "the report names the file cut short, if one was ($(sed -n 2p "$work/app.log"))"
 { [ "$late_drop" != 0 ] || grep -c -x "$work/booth.xml: not converted: the window was closed before its turn" "$work/app.log" >/dev/null; }
 check $? "a drop taken while it stops is reported as not converted, not lost (drop status $late_drop)"
 "$cli" -r -o "$shm/big-by-command-line" "$shm/Big Library" > /dev/null 2>&1
