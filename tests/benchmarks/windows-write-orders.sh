@@ -3,13 +3,15 @@
 # durable, beside the same orders as a Linux program (Wine's share is the difference),
 # and zorta-convert.exe converting a bank of as many programs, and a library of as many
 # programs (files of 5 programs each, in one folder). Each figure is the median
-# of ROUNDS runs, taken in turns so that every configuration meets the same load.
+# of ROUNDS runs (5 unless given), taken in turns so that every configuration meets the
+# same load; each ratio to the floor (wine-batch, the cheapest durable order) is printed
+# with its range over the rounds.
 #
 # usage: windows-write-orders.sh WRITE_ORDERS WRITE_ORDERS_EXE ZORTA_CONVERT_EXE [COUNT [ROUNDS [OTHER_ZORTA_CONVERT_EXE]]]
 #   e.g. tests/benchmarks/windows-write-orders.sh build/tests/write_orders \
-#            build-windows/tests/write_orders.exe build-windows/bin/zorta-convert.exe 10000 3
+#            build-windows/tests/write_orders.exe build-windows/bin/zorta-convert.exe 3000 5
 set -u
-native=$1 windows=$2 convert=$3 count=${4:-10000} rounds=${5:-3} other=${6:-}
+native=$1 windows=$2 convert=$3 count=${4:-10000} rounds=${5:-5} other=${6:-}
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' HOME="$work/home"
 source "$(dirname "$0")/../lib/wine-end.sh"
@@ -65,10 +67,23 @@ done
 median() { grep "^$1 " "$work/times" | awk '{ print $2 }' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 raw() { grep "^$1 " "$work/times" | awk '{ printf "%s ", $2 }'; }
 floor=$(median wine-batch)
-printf '%-26s %10s %8s   %s\n' "$count files" "median ms" "/floor" "runs (ms)"
+printf '%-32s %10s %8s   %s\n' "$count files" "median ms" "/floor" "runs (ms)"
 for name in linux-plain linux-each linux-batch wine-plain wine-each wine-batch zorta-convert.exe zorta-convert.exe-library \
             other-zorta-convert.exe other-zorta-convert.exe-library; do
     grep -q "^$name " "$work/times" || continue
     m=$(median "$name")
-    printf '%-26s %10s %8s   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$(raw "$name")"
+    printf '%-32s %10s %8s   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$(raw "$name")"
+done
+
+# Each round's time against the floor's of the same round (the rounds take turns, so the
+# two met the same load): the median of those ratios and their range.
+echo
+printf '%-32s %8s   %s\n' "against wine-batch" "ratio" "range over $rounds rounds"
+for name in wine-each zorta-convert.exe zorta-convert.exe-library other-zorta-convert.exe other-zorta-convert.exe-library; do
+    grep -q "^$name " "$work/times" || continue
+    awk -v name="$name" '$1 == "wine-batch" { f[++nf] = $2 } $1 == name { t[++nt] = $2 }
+        END { for (i = 1; i <= nt && i <= nf; i++) r[i] = t[i] / f[i]
+              n = i - 1
+              for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (r[j] < r[i]) { x = r[i]; r[i] = r[j]; r[j] = x }
+              printf "%-32s %8.2f   %.2f-%.2f\n", name, r[int((n + 1) / 2)], r[1], r[n] }' "$work/times"
 done
