@@ -4,6 +4,7 @@
 #include "system/native/NativeHeaders_windows.h"
 #include <shellapi.h>
 
+#include <cstdio>
 #include <iostream>
 
 namespace zorta
@@ -18,7 +19,16 @@ namespace
 
         // A pipe or a file gets the bytes as they are: UTF-8.
         if (handle == nullptr || handle == INVALID_HANDLE_VALUE || ! GetConsoleMode (handle, &mode))
+        {
+            // The C runtime takes every character device (NUL among them) for a terminal
+            // and writes its standard output to it a byte at a time, one system call
+            // each: under Wine a listing sent to NUL cost some 30 calls per preset. The
+            // lines are buffered instead, and go out when the run flushes them.
+            if (which == STD_OUTPUT_HANDLE)
+                std::setvbuf (stdout, nullptr, _IOFBF, 1 << 16);
+
             return;
+        }
 
         // Never destroyed: the C++ library flushes the streams after static destructors.
         stream.rdbuf (new ConsoleBuffer (handle));
