@@ -19,6 +19,12 @@ trap 'end_wine_prefix "$WINEPREFIX"; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
 mkdir -p "$HOME"
 wineboot --init >/dev/null 2>&1
+# One server for the whole measurement. Left to itself, the server ends with the last
+# program and the next run starts it and its services again, about 0.3 to 1 s; which run
+# pays that depends on how the one before ended: the converter right after the floor
+# paid it in nearly every round (3,000 presets: 1.25 times the floor instead of 1.05).
+timeout 60 wineserver -w
+wineserver -p
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 
 awk -v n="$count" 'BEGIN { print "<?xml version=\"1.0\"?><VelmontReverbBank><info creator=\"Velmont Reverb\"/><programs>";
