@@ -56,7 +56,11 @@ namespace
             // end), not with a write of each.
             conversion.onPresetWritten = [this] (const juce::File& preset)
             {
-                out << preset.getFullPathName() << '\n';
+                // The line with its end, in one piece: the C runtime under Wine writes its
+                // buffer out at every '\n' put on its own, a system call per preset.
+                auto line = preset.getFullPathName().toStdString();
+                line += '\n';
+                out << line;
             };
             conversion.onFileFailed = [this] (const ConversionRun::FileResult& r)
             {
