@@ -1,6 +1,7 @@
 #include "run/ListedFolder.h"
 
 #include "system/SystemNames.h"
+#include "system/native/FileIdentityOf_windows.h"
 #include "system/native/SystemError.h"
 #include "system/native/NativeHeaders_windows.h"
 #include "system/native/WindowsPaths_windows.h"
@@ -118,8 +119,7 @@ void ListedFolder::identify (InputListing::Entry& entry) const
     // need them only. Replaced since it was listed, an entry's identity is the new one's,
     // and the file read is compared with it.
     juce::File file (juce::File::addTrailingSeparator (path) + juce::String::fromUTF8 (entry.name.data(), (int) entry.name.size()));
-    entry.identity = FileIdentity::of (file);
-    entry.entryIdentity = FileIdentity::ofEntry (file);
+    identitiesOfPath (WindowsPaths::extendedPath (file.getFullPathName()), entry.identity, entry.entryIdentity);
 }
 
 bool ListedFolder::stillLeadsTo (const std::string& name, const ListedFolder& child) const

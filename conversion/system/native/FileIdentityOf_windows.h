@@ -12,4 +12,9 @@ namespace zorta
     file.
 */
 FileIdentity identityOfPath (const std::wstring& extendedPath, unsigned long flags);
+
+/** Both identities of an extended path: of what it names (following a link) and of the
+    entry itself, each as FileIdentity::of and FileIdentity::ofEntry would tell it.
+*/
+void identitiesOfPath (const std::wstring& extendedPath, FileIdentity& target, FileIdentity& entry);
 }
