@@ -116,7 +116,7 @@ ProgramTree::Index ProgramTree::append (Index parent, std::vector<Index>& lastCh
 std::unique_ptr<ProgramTree> ProgramTree::read (std::string_view source)
 {
     // Offsets are 32 bits: a program that long is left to the framework.
-    if (source.empty() || source.front() != '<' || source.size() >= none)
+    if (source.size() < 2 || source[0] != '<' || source[1] == '!' || source[1] == '?' || source.size() >= none)
         return {};
 
     std::unique_ptr<ProgramTree> tree (new ProgramTree());
