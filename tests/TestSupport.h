@@ -99,7 +99,7 @@ inline juce::StringArray programsReadWhole (const juce::File& file)
     if (auto* list = root->getChildByName ("programs"))
         for (auto* program : list->getChildIterator())
             if (! program->isTextElement())
-                result.add (describeConverted (convertProgram (*program)));
+                result.add (describeConverted (convertProgram (*ProgramTree::of (*program))));
 
     return result;
 }
@@ -193,16 +193,37 @@ inline int numParamsIn (const ConvertedPreset& preset)
     return count;
 }
 
+/** An element's text as the rules read it: the own reading where it takes the text, the
+    framework's parse where it leaves it. Where the own reading differs from the
+    framework's in anything the rules read, or the framework parses nothing, there is no
+    tree, and every test of it fails.
+*/
+inline std::unique_ptr<ProgramTree> programTree (const juce::String& text)
+{
+    auto element = parseSourceText (text);
+
+    if (element == nullptr)
+        return {};
+
+    auto framework = ProgramTree::of (*element);
+    auto own = ProgramTree::read (std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+
+    if (own == nullptr)
+        return framework;
+
+    return *own == *framework ? std::move (own) : nullptr;
+}
+
 /** Runs the dispatch over the text of a parameters element's children. */
 inline juce::StringArray convertParameters (const juce::String& children)
 {
-    auto parameters = parseSourceText ("<parameters xmlns:p=\"urn:p\">" + children + "</parameters>");
+    auto parameters = programTree ("<parameters xmlns:p=\"urn:p\">" + children + "</parameters>");
 
     if (parameters == nullptr)
         return { "<unparseable>" };
 
     ConvertedPreset preset;
-    dispatchParameters (*parameters, preset);
+    dispatchParameters (*parameters, parameters->getRoot(), preset);
     preset.appendParam ("Gain", 0.0);
     preset.appendParam ("DryWet", 33.0);
     return paramsOf (preset);

@@ -42,34 +42,48 @@ namespace
         return order >= 0;
     }
 
-    bool startsWithWord (juce::String::CharPointerType p, const char* lowerCaseWord)
+    /** The characters at p (before end) are the word, in any letter case. */
+    bool startsWithWord (const char* p, const char* end, const char* lowerCaseWord)
     {
         for (; *lowerCaseWord != 0; ++lowerCaseWord)
-            if (juce::CharacterFunctions::toLowerCase (p.getAndAdvance()) != (juce::juce_wchar) *lowerCaseWord)
+        {
+            if (p >= end)
                 return false;
+
+            // The text is well-formed UTF-8: a character never runs past its end.
+            juce::CharPointer_UTF8 c (p);
+
+            if (juce::CharacterFunctions::toLowerCase (c.getAndAdvance()) != (juce::juce_wchar) *lowerCaseWord)
+                return false;
+
+            p = c.getAddress();
+        }
 
         return true;
     }
 
     /** Digits, a point and digits, then an exponent when digits follow its sign, from
-        start (ASCII only, so the UTF-8 bytes are the characters); 0 when no digit comes.
+        start up to textEnd (ASCII only, so the UTF-8 bytes are the characters); 0 when no
+        digit comes.
     */
-    double readDigits (const char* start)
+    double readDigits (const char* start, const char* textEnd)
     {
         auto* c = start;
 
-        auto digitsAt = [&c]
+        auto digitsAt = [&c, textEnd]
         {
             auto* from = c;
-            while (*c >= '0' && *c <= '9')
+            while (c < textEnd && *c >= '0' && *c <= '9')
                 ++c;
             return c > from;
         };
 
+        auto at = [&c, textEnd] (size_t k) { return c + k < textEnd ? c[k] : '\0'; };
+
         auto* integerEnd = (digitsAt(), c);
         bool hasDigits = integerEnd > start;
 
-        if (*c == '.')
+        if (at (0) == '.')
         {
             ++c;
             hasDigits = digitsAt() || hasDigits;
@@ -81,9 +95,9 @@ namespace
         auto* mantissaEnd = c;
         auto* end = c;
 
-        if (*c == 'e' || *c == 'E')
+        if (at (0) == 'e' || at (0) == 'E')
         {
-            c += (c[1] == '-' || c[1] == '+') ? 2 : 1;
+            c += (at (1) == '-' || at (1) == '+') ? 2 : 1;
 
             if (digitsAt())
                 end = c;
@@ -99,30 +113,32 @@ namespace
     }
 }
 
-double readSourceNumber (const juce::String& text)
+double readSourceNumber (std::string_view text)
 {
-    auto p = text.getCharPointer();
+    auto* p = text.data();
+    auto* end = p + text.size();
 
-    while (isSourceSpace (*p))
+    // Space and signs are ASCII: their bytes are the characters.
+    while (p < end && isSourceSpace ((unsigned char) *p))
         ++p;
 
     bool negative = false;
 
-    if (*p == '-' || *p == '+')
-        negative = (p.getAndAdvance() == '-');
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = (*p++ == '-');
 
-    if (startsWithWord (p, "nan"))
+    if (startsWithWord (p, end, "nan"))
         return std::numeric_limits<double>::quiet_NaN();
 
-    double value = startsWithWord (p, "inf") ? std::numeric_limits<double>::infinity()
-                                             : readDigits (p.getAddress());
+    double value = startsWithWord (p, end, "inf") ? std::numeric_limits<double>::infinity()
+                                                  : readDigits (p, end);
 
     return negative ? -value : value;
 }
 
-float readSourceValue (const juce::XmlElement& element)
+float readSourceValue (const ProgramTree& tree, const ProgramTree::Element& element)
 {
-    return (float) readSourceNumber (element.getAttributeValue (0));
+    return (float) readSourceNumber (tree.getFirstValue (element));
 }
 
 } // namespace zorta

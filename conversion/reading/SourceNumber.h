@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string_view>
+
+#include "reading/ProgramTree.h"
+
 /*  Source values: the numbers in an old preset file's attributes.
 
     Guarantees: a text reads as the same number on every system, correctly rounded,
@@ -24,9 +28,9 @@ constexpr bool isSourceSpace (juce::juce_wchar c)    { return c == ' ' || (c >= 
     space before the digits included). The digits are converted exactly (correctly
     rounded), the same on every system.
 */
-double readSourceNumber (const juce::String& text);
+double readSourceNumber (std::string_view text);
 
 /** The number in an element's first attribute, narrowed to single precision. */
-float readSourceValue (const juce::XmlElement& element);
+float readSourceValue (const ProgramTree& tree, const ProgramTree::Element& element);
 
 } // namespace zorta

@@ -147,30 +147,41 @@ SourcePreset::Loaded SourcePreset::fromText (SourceText read)
     return { std::move (source), juce::Result::ok(), FailureHeading::none, identity };
 }
 
-std::unique_ptr<juce::XmlElement> SourcePreset::parseProgram (size_t index) const
+std::unique_ptr<ProgramTree> SourcePreset::parseProgram (size_t index) const
 {
     auto& program = programs[index];
     auto* utf8 = text.toRawUTF8();
 
+    if (auto tree = ProgramTree::read (std::string_view (utf8 + program.start, program.end - program.start)))
+        return tree;
+
+    // What the own reading leaves to the framework: its parse of the same text, alone.
     ScopedUnicodeCharacterClasses characterClasses;
     juce::XmlDocument document (juce::String (juce::CharPointer_UTF8 (utf8 + program.start),
                                               juce::CharPointer_UTF8 (utf8 + program.end)));
-    return document.getDocumentElement();
+
+    if (auto element = document.getDocumentElement())
+        return ProgramTree::of (*element);
+
+    return {};
 }
 
-const juce::XmlElement* findParameters (const juce::XmlElement& program)
+const ProgramTree::Element* findParameters (const ProgramTree& program)
 {
-    if (auto* modules = program.getChildByName ("modules"))
-        if (auto* module = modules->getChildByName ("module"))
-            return module->getChildByName ("parameters");
+    if (auto* modules = program.getChildByName (program.getRoot(), "modules"))
+        if (auto* module = program.getChildByName (*modules, "module"))
+            return program.getChildByName (*module, "parameters");
 
     return nullptr;
 }
 
-juce::String getProgramName (const juce::XmlElement& program)
+juce::String getProgramName (const ProgramTree& program)
 {
-    if (auto* name = program.getChildByName ("name"))
-        return name->getAttributeValue (0);
+    if (auto* name = program.getChildByName (program.getRoot(), "name"))
+    {
+        auto value = program.getFirstValue (*name);
+        return juce::String (juce::CharPointer_UTF8 (value.data()), juce::CharPointer_UTF8 (value.data() + value.size()));
+    }
 
     return {};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reading/MarkupCheck.h"
+#include "reading/ProgramTree.h"
 #include "reading/SourceNumber.h"
 #include "reading/SourceText.h"
 
@@ -51,8 +52,10 @@ public:
     /** The length of a program's text in bytes: what parsing it costs in time and memory. */
     size_t getProgramSize (size_t index) const noexcept    { return programs[index].end - programs[index].start; }
 
-    /** Parses one program; safe to call from several threads at once. */
-    std::unique_ptr<juce::XmlElement> parseProgram (size_t index) const;
+    /** Reads one program (ProgramTree::read, or the framework's parser where that leaves
+        it); safe to call from several threads at once.
+    */
+    std::unique_ptr<ProgramTree> parseProgram (size_t index) const;
 
 private:
     SourcePreset() = default;
@@ -69,9 +72,9 @@ private:
 std::unique_ptr<juce::XmlElement> parseSourceText (const juce::String& text);
 
 /** The program's parameters element (programs/.../modules/module/parameters), or nullptr. */
-const juce::XmlElement* findParameters (const juce::XmlElement& program);
+const ProgramTree::Element* findParameters (const ProgramTree& program);
 
 /** The program name: the first attribute of the program's name element. */
-juce::String getProgramName (const juce::XmlElement& program);
+juce::String getProgramName (const ProgramTree& program);
 
 } // namespace zorta

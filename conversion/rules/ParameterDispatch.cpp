@@ -77,9 +77,9 @@ namespace
     };
 }
 
-bool dispatchParameters (const juce::XmlElement& parameters, ConvertedPreset& preset)
+bool dispatchParameters (const ProgramTree& program, const ProgramTree::Element& parameters, ConvertedPreset& preset)
 {
-    return ParameterDispatcher (chain, parameters, preset).run();
+    return ParameterDispatcher (chain, program, parameters, preset).run();
 }
 
 } // namespace zorta

@@ -10,28 +10,27 @@ namespace zorta
 
 namespace
 {
-    /** The part of the element's tag name after its last ':', the whole name when it has
-        none: what XmlElement::getTagNameWithoutNamespace gives, without making a string
-        for every parameter of every program.
+    /** The part of a tag name after its last ':', the whole name when it has none: what
+        XmlElement::getTagNameWithoutNamespace gives.
     */
-    std::string_view localNameOf (const juce::XmlElement& element)
+    std::string_view localNameOf (std::string_view name)
     {
-        std::string_view name (element.getTagName().toRawUTF8());
         auto colon = name.rfind (':');
         return colon == std::string_view::npos ? name : name.substr (colon + 1);
     }
 }
 
-ParameterDispatcher::ParameterDispatcher (const std::vector<DispatchLink>& c, const juce::XmlElement& p, ConvertedPreset& target)
-    : chain (c), parameters (p), preset (target), groupMatches (c.size())
+ParameterDispatcher::ParameterDispatcher (const std::vector<DispatchLink>& c, const ProgramTree& t,
+                                          const ProgramTree::Element& p, ConvertedPreset& target)
+    : chain (c), program (t), parameters (p), preset (target), groupMatches (c.size())
 {
 }
 
 bool ParameterDispatcher::run()
 {
-    for (auto* element : parameters.getChildIterator())
+    for (auto* element = program.getFirstChild (parameters); element != nullptr; element = program.getNextSibling (*element))
     {
-        auto localName = localNameOf (*element);
+        auto localName = localNameOf (program.getTagName (*element));
 
         for (size_t i = 0; i < chain.size(); ++i)
         {
@@ -49,7 +48,7 @@ bool ParameterDispatcher::run()
     return true;
 }
 
-void ParameterDispatcher::visit (size_t linkIndex, const juce::XmlElement& element)
+void ParameterDispatcher::visit (size_t linkIndex, const ProgramTree::Element& element)
 {
     auto& link = chain[linkIndex];
 
@@ -84,11 +83,14 @@ const std::vector<ParameterDispatcher::Match>& ParameterDispatcher::matchesOf (s
     cached.emplace();
     auto& link = chain[linkIndex];
 
-    if (auto* groupElement = parameters.getChildByName (link.name))
+    // A group element holds each member once, as a rule: room for that at once.
+    cached->reserve (link.members.size());
+
+    if (auto* groupElement = program.getChildByName (parameters, link.name))
     {
-        for (auto* child : groupElement->getChildIterator())
+        for (auto* child = program.getFirstChild (*groupElement); child != nullptr; child = program.getNextSibling (*child))
         {
-            auto localName = localNameOf (*child);
+            auto localName = localNameOf (program.getTagName (*child));
 
             for (auto* member : link.members)
             {
@@ -104,12 +106,12 @@ const std::vector<ParameterDispatcher::Match>& ParameterDispatcher::matchesOf (s
     return *cached;
 }
 
-void ParameterDispatcher::convert (const SourceParameter& parameter, const juce::XmlElement& element)
+void ParameterDispatcher::convert (const SourceParameter& parameter, const ProgramTree::Element& element)
 {
     if (++paramCount > maxParamsPerPreset)
         return;
 
-    preset.appendParam (parameter.id, (double) parameter.formula (readSourceValue (element)));
+    preset.appendParam (parameter.id, (double) parameter.formula (readSourceValue (program, element)));
 }
 
 } // namespace zorta

@@ -7,6 +7,7 @@
 
 #include "presets/ConvertedPreset.h"
 #include "rules/DispatchLink.h"
+#include "reading/ProgramTree.h"
 
 namespace zorta
 {
@@ -17,7 +18,8 @@ namespace zorta
 class ParameterDispatcher
 {
 public:
-    ParameterDispatcher (const std::vector<DispatchLink>& chain, const juce::XmlElement& parameters, ConvertedPreset& target);
+    ParameterDispatcher (const std::vector<DispatchLink>& chain, const ProgramTree& program,
+                         const ProgramTree::Element& parameters, ConvertedPreset& target);
 
     /** False, having stopped appending, once the preset would hold more than
         maxParamsPerPreset PARAMs.
@@ -28,15 +30,16 @@ private:
     struct Match
     {
         const SourceParameter* parameter;
-        const juce::XmlElement* element;
+        const ProgramTree::Element* element;
     };
 
-    void visit (size_t linkIndex, const juce::XmlElement& element);
+    void visit (size_t linkIndex, const ProgramTree::Element& element);
     const std::vector<Match>& matchesOf (size_t linkIndex);
-    void convert (const SourceParameter& parameter, const juce::XmlElement& element);
+    void convert (const SourceParameter& parameter, const ProgramTree::Element& element);
 
     const std::vector<DispatchLink>& chain;
-    const juce::XmlElement& parameters;
+    const ProgramTree& program;
+    const ProgramTree::Element& parameters;
     ConvertedPreset& preset;
     std::vector<std::optional<std::vector<Match>>> groupMatches;
     int paramCount = 0;

@@ -13,7 +13,7 @@ namespace zorta
 
 namespace
 {
-    using Programs = std::vector<std::unique_ptr<juce::XmlElement>>;
+    using Programs = std::vector<std::unique_ptr<ProgramTree>>;
 
     void convertRange (const Programs& programs, size_t begin, size_t end, ConvertedProgram* results)
     {
@@ -33,14 +33,14 @@ namespace
     }
 }
 
-ConvertedProgram convertProgram (const juce::XmlElement& program)
+ConvertedProgram convertProgram (const ProgramTree& program)
 {
     ConvertedProgram converted;
     ConvertedPreset preset;
     bool complete = true;
 
     if (auto* parameters = findParameters (program))
-        complete = dispatchParameters (*parameters, preset);
+        complete = dispatchParameters (program, *parameters, preset);
 
     preset.appendParam ("Gain", 0.0);
     preset.appendParam ("DryWet", 33.0);
@@ -56,7 +56,7 @@ ConvertedProgram convertProgram (const juce::XmlElement& program)
     return converted;
 }
 
-std::vector<std::unique_ptr<juce::XmlElement>> parsePrograms (const SourcePreset& source, size_t begin, size_t end)
+std::vector<std::unique_ptr<ProgramTree>> parsePrograms (const SourcePreset& source, size_t begin, size_t end)
 {
     Programs programs;
     programs.reserve (end - begin);
@@ -69,8 +69,8 @@ std::vector<std::unique_ptr<juce::XmlElement>> parsePrograms (const SourcePreset
 
 std::vector<ConvertedProgram> convertPrograms (const SourcePreset& source, size_t begin, size_t end)
 {
-    // Parsed on this thread only: the parser takes a lock for every name it reads, and
-    // two threads parsing at once spend more time waiting on it than parsing.
+    // Read on this thread: a program the framework's parser reads takes its lock for
+    // every name, and two threads parsing at once spend more time waiting than parsing.
     auto programs = parsePrograms (source, begin, end);
 
     std::vector<ConvertedProgram> results (programs.size());

@@ -11,12 +11,12 @@ namespace zorta
 {
 
 /** Converts one program into a preset. */
-ConvertedProgram convertProgram (const juce::XmlElement& program);
+ConvertedProgram convertProgram (const ProgramTree& program);
 
-/** Parses the programs [begin, end) of a source preset, in program order: null for one
+/** Reads the programs [begin, end) of a source preset, in program order: null for one
     that does not parse (never, once the whole document was checked and parsed).
 */
-std::vector<std::unique_ptr<juce::XmlElement>> parsePrograms (const SourcePreset& source, size_t begin, size_t end);
+std::vector<std::unique_ptr<ProgramTree>> parsePrograms (const SourcePreset& source, size_t begin, size_t end);
 
 /** Parses and converts the programs [begin, end) of a source preset, in program order,
     using both cores where the work pays for it. The result is the same byte for byte

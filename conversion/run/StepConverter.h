@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reading/ProgramTree.h"
 #include "rules/ConvertedProgram.h"
 
 #include <juce_core/juce_core.h>
@@ -37,7 +38,7 @@ public:
         size_t index = 0, begin = 0, end = 0, numPrograms = 0;
         size_t sourceBytes = 0;     // of the programs' text
         juce::File outputFolder;
-        std::vector<std::unique_ptr<juce::XmlElement>> programs;
+        std::vector<std::unique_ptr<ProgramTree>> programs;
         std::vector<ConvertedProgram> converted;
     };
 

@@ -79,6 +79,11 @@ public:
         juce::Result result = juce::Result::ok();
     };
 
+    /** True where one thread may sync and move a batch's temporaries while another writes
+        new ones into the same folders.
+    */
+    static bool canCommitWhileWriting();
+
     /** Makes the bytes of every temporary of a batch durable (the batch may span folders);
         a temporary whose result is set to a failure must not be moved into place.
     */

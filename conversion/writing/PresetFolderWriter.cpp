@@ -27,8 +27,11 @@ struct PresetFolderWriter::Written
 
 //==============================================================================
 PresetFolderWriter::PresetFolderWriter()
-    : thread ([this] { run(); })
+    : commitsAside (PresetFolder::canCommitWhileWriting()),
+      thread ([this] { run(); })
 {
+    if (commitsAside)
+        committer = std::thread ([this] { commitRun(); });
 }
 
 PresetFolderWriter::~PresetFolderWriter()
@@ -42,6 +45,10 @@ PresetFolderWriter::~PresetFolderWriter()
 
     changed.notify_all();
     thread.join();
+
+    // Every batch was committed before finish returned: the committer has none left.
+    if (committer.joinable())
+        committer.join();
 
     // The locks go last, with the folders: while they exist, nobody takes our
     // temporaries for leftovers.
@@ -131,7 +138,57 @@ void PresetFolderWriter::run()
             write (q);
 
         if (commit)
-            commitBatch();
+            handOver();
+    }
+}
+
+void PresetFolderWriter::handOver()
+{
+    if (batch.empty())
+        return;
+
+    ++numHandedOver;
+
+    for (auto& w : batch)
+        w.folder->inBatch = 0;
+
+    if (! commitsAside)
+    {
+        commitBatch (batch);
+        batch.clear();
+        return;
+    }
+
+    // The committer takes the batch once it is done with the one before, so that at most
+    // two batches of temporaries exist at once.
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        changed.wait (guard, [this] { return handedOver.empty() && ! committing; });
+        handedOver.swap (batch);
+    }
+
+    changed.notify_all();
+    batch.clear();
+}
+
+void PresetFolderWriter::commitRun()
+{
+    for (;;)
+    {
+        std::vector<Written> taken;
+
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return ! handedOver.empty() || quitting; });
+
+            if (handedOver.empty())
+                return;
+
+            taken.swap (handedOver);
+            committing = true;
+        }
+
+        commitBatch (taken);
     }
 }
 
@@ -153,7 +210,14 @@ WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
         });
 
         if (oldest->second->inBatch > 0)
-            commitBatch();
+            handOver();
+
+        // Closed only once no batch being committed holds one of its temporaries.
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            auto last = oldest->second->lastBatch;
+            changed.wait (guard, [this, last] { return numCommitted >= last; });
+        }
 
         folders.erase (oldest);
     }
@@ -167,6 +231,14 @@ WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
 
     if (! folder->triedToOpen)
     {
+        // Made (with its parents) only once the presets before it are in place, as when
+        // every batch is committed before the next is written: a folder never takes the
+        // name of a preset added before it.
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return numCommitted >= numHandedOver; });
+        }
+
         // A folder opened again is locked again, but its leftovers were removed already.
         folder->triedToOpen = true;
         folder->opened = folder->open (isProtected, cleared.insert (key).second,
@@ -179,7 +251,10 @@ WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
 void PresetFolderWriter::write (Queued& q)
 {
     auto& folder = folderFor (q.folder);
-    auto temporaryName = writerFilePrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    // Made in one block: a name per preset, thousands of times.
+    juce::String temporaryName;
+    temporaryName.preallocateBytes (64);
+    temporaryName << writerFilePrefix << folder.token << "-" << (juce::int64) counter++ << ".tmp";
     auto result = folder.opened;
 
     if (result.wasOk())
@@ -188,17 +263,18 @@ void PresetFolderWriter::write (Queued& q)
     q.text.reset();
     batch.push_back ({ &folder, result.wasOk() ? temporaryName : juce::String(), q.fileName, result, q.owner });
     ++folder.inBatch;
+    folder.lastBatch = numHandedOver + 1;
 
     if (batch.size() >= batchSize)
-        commitBatch();
+        handOver();
 }
 
-void PresetFolderWriter::commitBatch()
+void PresetFolderWriter::commitBatch (std::vector<Written>& committed)
 {
     // No preset replaces a file before its bytes are on disk.
     std::vector<PresetFolder::Temporary> temporaries;
 
-    for (auto& w : batch)
+    for (auto& w : committed)
         if (w.temporaryName.isNotEmpty())
             temporaries.push_back ({ &w.folder->folder, w.temporaryName });
 
@@ -206,7 +282,7 @@ void PresetFolderWriter::commitBatch()
 
     size_t next = 0;
 
-    for (auto& w : batch)
+    for (auto& w : committed)
     {
         if (w.temporaryName.isEmpty())
             continue;
@@ -248,7 +324,7 @@ void PresetFolderWriter::commitBatch()
     // The folders' new entries must be on disk too before the presets count as written.
     std::map<WriterFolder*, juce::Result> folderSynced;
 
-    for (auto& w : batch)
+    for (auto& w : committed)
     {
         if (w.result.wasOk() && w.folder->renamed)
         {
@@ -261,20 +337,19 @@ void PresetFolderWriter::commitBatch()
     }
 
     std::vector<Outcome> done;
-    done.reserve (batch.size());
+    done.reserve (committed.size());
 
-    for (auto& w : batch)
+    for (auto& w : committed)
         done.push_back ({ childFileOf (w.folder->folder.getFolder(), w.fileName),
                           w.result, w.owner, w.spelledOtherwise });
 
-    for (auto& w : batch)
-        w.folder->inBatch = 0;
-
-    batch.clear();
+    committed.clear();
 
     std::lock_guard<std::mutex> guard (lock);
     outcomes.insert (outcomes.end(), std::make_move_iterator (done.begin()), std::make_move_iterator (done.end()));
     numDone += done.size();
+    ++numCommitted;
+    committing = false;
     changed.notify_all();
 }
 

@@ -34,6 +34,10 @@ namespace zorta
     removed by the next writer into the same folder; those of a writer that is still
     running are never touched.
 
+    Where the system allows it, a batch is made durable and moved into place on a second
+    thread while the temporaries of the next are written: at most two batches of
+    temporaries exist at once.
+
     The caller queues at most about two batches ahead of the disk, and at most about
     twice maxQueuedBytes of text, so memory stays bounded whatever the size of the run
     and of its presets.
@@ -124,7 +128,9 @@ private:
 
     void run();
     void write (Queued&);
-    void commitBatch();
+    void handOver();
+    void commitRun();
+    void commitBatch (std::vector<Written>&);
     WriterFolder& folderFor (const juce::File&);
     void deliver();
     void noteLeftover (const juce::File& folder, const juce::Result& reason);
@@ -138,13 +144,22 @@ private:
     size_t numAdded = 0, numDone = 0, queuedBytes = 0;
     bool finishing = false, quitting = false;
 
+    // Shared with the committing thread, under lock: the batch handed over, and how many
+    // batches are committed.
+    std::vector<Written> handedOver;
+    juce::uint64 numCommitted = 0;
+    bool committing = false;
+
     // The writer's thread only.
     std::map<juce::String, std::unique_ptr<WriterFolder>> folders;
     std::vector<Written> batch;
-    juce::uint64 counter = 0, uses = 0;
+    juce::uint64 counter = 0, uses = 0, numHandedOver = 0;
     std::set<juce::String> cleared;     // folders whose leftovers were removed
 
-    std::thread thread;
+    // A batch is synced and moved into place on a thread of its own while the next one's
+    // temporaries are written, where the system lets both work on one folder at once.
+    const bool commitsAside;
+    std::thread thread, committer;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFolderWriter)
 };

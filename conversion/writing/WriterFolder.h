@@ -39,7 +39,8 @@ struct WriterFolder
     bool triedToOpen = false, renamed = false;
     juce::String token;
     juce::uint64 lastUse = 0;
-    size_t inBatch = 0;     // temporaries of the batch being filled
+    size_t inBatch = 0;             // temporaries of the batch being filled
+    juce::uint64 lastBatch = 0;     // the number of the last batch that held one of them
 
 private:
     void removeLeftovers (const Protection& isProtected, const std::function<void (const juce::Result&)>& kept);

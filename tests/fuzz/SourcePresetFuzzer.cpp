@@ -45,5 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (zorta::test::programsReadAlone (source) != zorta::test::programsReadWhole (source))
         __builtin_trap();
 
+    // Where the own reading takes a text, it reads what the framework reads.
+    auto text = zorta::decodeSourceText (data, size);
+
+    if (auto element = zorta::parseSourceText (text))
+    {
+        auto own = zorta::ProgramTree::read (std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+
+        if (own != nullptr && *own != *zorta::ProgramTree::of (*element))
+            __builtin_trap();
+    }
+
     return 0;
 }

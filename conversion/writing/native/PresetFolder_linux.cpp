@@ -273,6 +273,13 @@ int PresetFolder::processId()
     return (int) ::getpid();
 }
 
+bool PresetFolder::canCommitWhileWriting()
+{
+    // A temporary is written through the folder's descriptor alone; what a move keeps
+    // (whether names are taken, whether exchanges work) only the moves touch.
+    return true;
+}
+
 size_t PresetFolder::maxOpenAtOnce (size_t upTo)
 {
     // The descriptor limit a user may have lowered: two per folder, and a reserve for

@@ -60,6 +60,13 @@ int PresetFolder::processId()
     return (int) GetCurrentProcessId();
 }
 
+bool PresetFolder::canCommitWhileWriting()
+{
+    // The handles of the temporaries still to flush are kept with the folder, written
+    // and flushed by one thread.
+    return false;
+}
+
 size_t PresetFolder::maxOpenAtOnce (size_t upTo)
 {
     // Handles have no limit a user lowers.

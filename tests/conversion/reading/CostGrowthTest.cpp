@@ -49,7 +49,7 @@ TEST (CostGrowth, GroupsVisitedManyTimesCostLinearTime)
     auto make = [] (size_t n)
     {
         auto parameters = "<Master>" + repeated ("<x/>", (int) n) + "</Master>" + repeated ("<Master/>", (int) n);
-        return parseSourceText ("<parameters>" + parameters + "</parameters>");
+        return programTree ("<parameters>" + parameters + "</parameters>");
     };
 
     auto small = make (4000), large = make (64000);
@@ -59,7 +59,8 @@ TEST (CostGrowth, GroupsVisitedManyTimesCostLinearTime)
     auto growth = costGrowth ([&] (size_t n)
     {
         ConvertedPreset preset;
-        EXPECT_TRUE (dispatchParameters (n == 4000 ? *small : *large, preset));
+        auto& parameters = n == 4000 ? *small : *large;
+        EXPECT_TRUE (dispatchParameters (parameters, parameters.getRoot(), preset));
         EXPECT_EQ (numParamsIn (preset), 0);
     }, 4000, 64000);
 
@@ -73,7 +74,7 @@ TEST (CostGrowth, OversizedOutputStopsAtTheLimit)
     // visits follow.
     auto make = [] (int visits)
     {
-        return parseSourceText ("<parameters><EarlyReflections>" + repeated ("<EarlyDiffuse v=\"1\"/>", 2000)
+        return programTree ("<parameters><EarlyReflections>" + repeated ("<EarlyDiffuse v=\"1\"/>", 2000)
                                   + "</EarlyReflections>" + repeated ("<EarlyReflections/>", visits) + "</parameters>");
     };
 
@@ -82,7 +83,7 @@ TEST (CostGrowth, OversizedOutputStopsAtTheLimit)
         auto parameters = make (visits);
         ASSERT_NE (parameters, nullptr);
         ConvertedPreset preset;
-        EXPECT_FALSE (dispatchParameters (*parameters, preset));
+        EXPECT_FALSE (dispatchParameters (*parameters, parameters->getRoot(), preset));
         EXPECT_LE (numParamsIn (preset), maxParamsPerPreset);
     }
 }

@@ -184,10 +184,10 @@ TEST (HostileInput, SameAcceptanceOnEverySystem)
             EXPECT_NE (parseSourceText (c.text), nullptr);
     }
 
-    auto root = parseSourceText ("<program><!-- c --><name value=\"Commented\"/><?pi x?><modules/></program>");
+    auto root = programTree ("<program><!-- c --><name value=\"Commented\"/><?pi x?><modules/></program>");
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (getProgramName (*root), "Commented");
-    EXPECT_NE (root->getChildByName ("modules"), nullptr);
+    EXPECT_NE (root->getChildByName (root->getRoot(), "modules"), nullptr);
 }
 
 namespace

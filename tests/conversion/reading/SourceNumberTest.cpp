@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 using namespace zorta;
+
+namespace
+{
+    double numberIn (const juce::String& text)    { return readSourceNumber ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }); }
+}
 using namespace zorta::test;
 
 TEST (SourceValue, ReadsTheFirstAttributeLikeTheFrameworkDoes)
@@ -29,13 +34,18 @@ TEST (SourceValue, ReadsTheFirstAttributeLikeTheFrameworkDoes)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.attributes);
-        auto element = parseSourceText (juce::String ("<p ") + c.attributes + "/>");
+        auto element = programTree (juce::String ("<p ") + c.attributes + "/>");
         ASSERT_NE (element, nullptr);
-        EXPECT_EQ (readSourceValue (*element), c.expected);
+        EXPECT_EQ (readSourceValue (*element, element->getRoot()), c.expected);
     }
 
-    EXPECT_TRUE (std::isinf (readSourceValue (*parseSourceText ("<p v=\"-INF\"/>"))));
-    EXPECT_TRUE (std::isnan (readSourceValue (*parseSourceText ("<p v=\"nan\"/>"))));
+    for (auto [text, isInfinite] : { std::pair { "<p v=\"-INF\"/>", true }, std::pair { "<p v=\"nan\"/>", false } })
+    {
+        auto element = programTree (text);
+        ASSERT_NE (element, nullptr);
+        auto value = readSourceValue (*element, element->getRoot());
+        EXPECT_TRUE (isInfinite ? std::isinf (value) : std::isnan (value)) << text;
+    }
 }
 
 TEST (SourceValue, NumbersAreReadExactly)
@@ -65,27 +75,41 @@ TEST (SourceValue, NumbersAreReadExactly)
     };
 
     for (auto& c : cases)
-        EXPECT_EQ (readSourceNumber (c.text), c.expected) << c.text;
+        EXPECT_EQ (numberIn (c.text), c.expected) << c.text;
 
     // Only ASCII white space comes before a number, on every system: white space beyond
     // ASCII (which Windows's C library counts and Linux's does not) begins no number.
-    EXPECT_EQ (readSourceNumber (" \t\n\v\f\r0.75"), 0.75);
+    EXPECT_EQ (numberIn (" \t\n\v\f\r0.75"), 0.75);
 
     for (auto space : { 0xa0, 0x1680, 0x2003, 0x2028, 0x202f, 0x3000, 0x85 })
-        EXPECT_EQ (readSourceNumber (juce::String::charToString ((juce::juce_wchar) space) + "0.75"), 0.0) << space;
+        EXPECT_EQ (numberIn (juce::String::charToString ((juce::juce_wchar) space) + "0.75"), 0.0) << space;
 
     EXPECT_EQ (convertParameters (juce::String::fromUTF8 ("<EQBass v=\"\xc2\xa0" "0.75\"/>")), juce::StringArray ({ "LBoost=-24.0" }));
 
     // Out of range by the number of digits rather than by the exponent.
     const auto manyDigits = juce::String ("1") + juce::String::repeatedString ("0", 400);
-    EXPECT_EQ (readSourceNumber (manyDigits), std::numeric_limits<double>::infinity());
-    EXPECT_EQ (readSourceNumber (manyDigits + "e-5"), std::numeric_limits<double>::infinity());
-    EXPECT_EQ (readSourceNumber ("-" + manyDigits + ".5"), -std::numeric_limits<double>::infinity());
-    EXPECT_EQ (readSourceNumber ("0." + juce::String::repeatedString ("0", 400) + "1"), 0.0);
-    EXPECT_EQ (readSourceNumber ("0." + juce::String::repeatedString ("0", 400) + "1e500"), 1e99);
+    EXPECT_EQ (numberIn (manyDigits), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (numberIn (manyDigits + "e-5"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (numberIn ("-" + manyDigits + ".5"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ (numberIn ("0." + juce::String::repeatedString ("0", 400) + "1"), 0.0);
+    EXPECT_EQ (numberIn ("0." + juce::String::repeatedString ("0", 400) + "1e500"), 1e99);
 
-    EXPECT_TRUE (std::signbit (readSourceNumber ("-0")));
-    EXPECT_TRUE (std::signbit (readSourceNumber ("-0.0e5")));
-    EXPECT_TRUE (std::isnan (readSourceNumber ("-NaN")));
-    EXPECT_EQ (readSourceNumber ("-Infinity"), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE (std::signbit (numberIn ("-0")));
+    EXPECT_TRUE (std::signbit (numberIn ("-0.0e5")));
+    EXPECT_TRUE (std::isnan (numberIn ("-NaN")));
+    EXPECT_EQ (numberIn ("-Infinity"), -std::numeric_limits<double>::infinity());
+
+    // A value is read up to its own end, whatever the bytes after it: the markup's quote,
+    // or more of the text.
+    const struct { const char* text; size_t length; double expected; } cutShort[] = {
+        { "1.25",   3,  1.2 },
+        { "0.5e7",  4,  0.5 },
+        { "2e+5",   3,  2.0 },
+        { "nan",    2,  0.0 },
+        { "-inf",   3,  0.0 },
+        { "7",      0,  0.0 },
+    };
+
+    for (auto& c : cutShort)
+        EXPECT_EQ (readSourceNumber (std::string_view (c.text, c.length)), c.expected) << c.text << " cut to " << c.length;
 }

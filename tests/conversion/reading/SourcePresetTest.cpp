@@ -143,14 +143,14 @@ TEST (ProgramWalk, FindsParametersThroughTheFirstModuleOnly)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto programElement = parseSourceText (c.programText);
+        auto programElement = programTree (c.programText);
         ASSERT_NE (programElement, nullptr);
         EXPECT_EQ (getProgramName (*programElement), c.expectedName);
 
         ConvertedPreset preset;
 
         if (auto* parameters = findParameters (*programElement))
-            dispatchParameters (*parameters, preset);
+            dispatchParameters (*programElement, *parameters, preset);
 
         preset.appendParam ("Gain", 0.0);
         preset.appendParam ("DryWet", 33.0);

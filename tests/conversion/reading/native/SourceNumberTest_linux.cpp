@@ -6,6 +6,11 @@
 
 using namespace zorta;
 
+namespace
+{
+    double numberIn (const juce::String& text)    { return readSourceNumber ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }); }
+}
+
 // Every number with at most 17 significant digits reads as the framework reads it. Only
 // here: with MinGW, the framework's own reading is the inexact one.
 TEST (SourceValue, NumbersReadAsTheFrameworkReadsThem)
@@ -16,6 +21,6 @@ TEST (SourceValue, NumbersReadAsTheFrameworkReadsThem)
     {
         auto value = random.nextDouble() * std::pow (10.0, random.nextInt ({ -8, 8 }));
         auto text = juce::String (value, random.nextInt ({ 1, 17 }));
-        EXPECT_EQ (readSourceNumber (text), text.getDoubleValue()) << text;
+        EXPECT_EQ (numberIn (text), text.getDoubleValue()) << text;
     }
 }
