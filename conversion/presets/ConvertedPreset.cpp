@@ -1,6 +1,7 @@
 #include "presets/ConvertedPreset.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace zorta
 {
@@ -9,6 +10,13 @@ namespace
 {
     const char* const presetStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmontReverbParams presetName=\"\"";
     const char* const presetEnd = "</VelmontReverbParams>\r\n";
+}
+
+ConvertedPreset::ConvertedPreset()
+{
+    // A preset of every parameter the rules know takes about a kilobyte: room for it at
+    // once, rather than growing through six sizes for each of thousands of presets.
+    paramLines.reserve (1536);
 }
 
 void ConvertedPreset::appendParam (juce::StringRef id, double value)
@@ -33,17 +41,23 @@ void ConvertedPreset::appendParam (juce::StringRef id, double value)
 
 juce::MemoryBlock ConvertedPreset::getText() const
 {
-    juce::MemoryOutputStream text (std::strlen (presetStart) + paramLines.size() + std::strlen (presetEnd) + 8);
-    text << presetStart;
-
     // An element without children is closed in its own tag.
-    if (paramLines.empty())
-        return text << "/>\r\n", text.getMemoryBlock();
+    const std::string_view start (presetStart), end (presetEnd);
+    const std::string_view open (paramLines.empty() ? "/>\r\n" : ">\r\n");
+    const auto close = paramLines.empty() ? std::string_view() : end;
 
-    text << ">\r\n";
-    text.write (paramLines.data(), paramLines.size());
-    text << presetEnd;
-    return text.getMemoryBlock();
+    juce::MemoryBlock text (start.size() + open.size() + paramLines.size() + close.size());
+    auto* out = static_cast<char*> (text.getData());
+
+    for (auto part : { start, open, std::string_view (paramLines), close })
+    {
+        if (! part.empty())
+            std::memcpy (out, part.data(), part.size());
+
+        out += part.size();
+    }
+
+    return text;
 }
 
 } // namespace zorta

@@ -27,7 +27,7 @@ namespace zorta
 class ConvertedPreset
 {
 public:
-    ConvertedPreset() = default;
+    ConvertedPreset();
 
     /** Appends a PARAM element with the given id and value (writeAttributeNumberText) after
         the others. The id is one of the rules' identifiers: plain ASCII that the

@@ -97,17 +97,16 @@ namespace
     }
 }
 
-ProgramTree::Index ProgramTree::append (Index parent, std::vector<Index>& lastChildren)
+ProgramTree::Index ProgramTree::append (Index parent)
 {
     auto index = (Index) elements.size();
     elements.emplace_back();
-    lastChildren.push_back (none);
 
     if (parent != none)
     {
-        auto& last = lastChildren[parent];
+        auto last = elements[parent].lastChild;
         (last == none ? elements[parent].firstChild : elements[last].nextSibling) = index;
-        last = index;
+        elements[parent].lastChild = index;
     }
 
     return index;
@@ -125,7 +124,8 @@ std::unique_ptr<ProgramTree> ProgramTree::read (std::string_view source)
     tree->elements.reserve (32);
 
     const auto n = t.size();
-    std::vector<Index> open, lastChildren;
+    std::vector<Index> open;
+    open.reserve (16);
     size_t i = 0;
 
     auto skipSpace = [&]
@@ -145,7 +145,7 @@ std::unique_ptr<ProgramTree> ProgramTree::read (std::string_view source)
         if (i == nameStart || i >= n || t[i] == '=')
             return {};
 
-        auto index = tree->append (open.empty() ? none : open.back(), lastChildren);
+        auto index = tree->append (open.empty() ? none : open.back());
         tree->elements[index].nameStart = (Index) nameStart;
         tree->elements[index].nameLength = (Index) (i - nameStart);
         bool firstAttribute = true, selfClosing = false;
@@ -250,7 +250,6 @@ std::unique_ptr<ProgramTree> ProgramTree::read (std::string_view source)
 std::unique_ptr<ProgramTree> ProgramTree::of (const juce::XmlElement& root)
 {
     std::unique_ptr<ProgramTree> tree (new ProgramTree());
-    std::vector<Index> lastChildren;
 
     struct Pending { const juce::XmlElement* element; Index parent; };
     std::vector<Pending> pending { { &root, none } };
@@ -261,7 +260,7 @@ std::unique_ptr<ProgramTree> ProgramTree::of (const juce::XmlElement& root)
         auto [element, parent] = pending.back();
         pending.pop_back();
 
-        auto index = tree->append (parent, lastChildren);
+        auto index = tree->append (parent);
         auto name = element->getTagName();
         auto value = element->getNumAttributes() > 0 ? element->getAttributeValue (0) : juce::String();
         auto& e = tree->elements[index];

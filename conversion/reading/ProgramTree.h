@@ -31,6 +31,7 @@ public:
         Index nameStart = 0, nameLength = 0;        // in the tree's text
         Index valueStart = 0, valueLength = 0;      // the first attribute's value, decoded
         Index firstChild = none, nextSibling = none;
+        Index lastChild = none;     // while the tree is built
     };
 
     /** Reads the text of one program (a complete element that checkMarkup accepted, alone
@@ -79,7 +80,7 @@ private:
     const Element* at (Index i) const noexcept   { return i == none ? nullptr : &elements[i]; }
 
     /** Links a new element as the last child of parent (none for the root). */
-    Index append (Index parent, std::vector<Index>& lastChildren);
+    Index append (Index parent);
 
     std::string text;       // the program's text, or the names and values copied from a tree
     std::vector<Element> elements;

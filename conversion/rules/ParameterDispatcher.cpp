@@ -83,6 +83,9 @@ const std::vector<ParameterDispatcher::Match>& ParameterDispatcher::matchesOf (s
     cached.emplace();
     auto& link = chain[linkIndex];
 
+    // A group element holds each member once, as a rule: room for that at once.
+    cached->reserve (link.members.size());
+
     if (auto* groupElement = program.getChildByName (parameters, link.name))
     {
         for (auto* child = program.getFirstChild (*groupElement); child != nullptr; child = program.getNextSibling (*child))

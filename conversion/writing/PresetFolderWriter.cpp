@@ -251,7 +251,10 @@ WriterFolder& PresetFolderWriter::folderFor (const juce::File& path)
 void PresetFolderWriter::write (Queued& q)
 {
     auto& folder = folderFor (q.folder);
-    auto temporaryName = writerFilePrefix + folder.token + "-" + juce::String (counter++) + ".tmp";
+    // Made in one block: a name per preset, thousands of times.
+    juce::String temporaryName;
+    temporaryName.preallocateBytes (64);
+    temporaryName << writerFilePrefix << folder.token << "-" << (juce::int64) counter++ << ".tmp";
     auto result = folder.opened;
 
     if (result.wasOk())

@@ -7,6 +7,7 @@
 # and their ratio. Run by hand: it takes about a minute.
 #
 # usage: window-library-speed.sh APP XDND_DROP [ROUNDS] [FOLDER]
+#   (window-wait is taken from XDND_DROP's folder)
 #   FOLDER: where the library and the home folder go (a memory file system by default;
 #   a folder on a disk measures the disk's case).
 set -u
@@ -15,6 +16,7 @@ dropper=$2
 rounds=${3:-5}
 where=${4:-/dev/shm}
 cli="$(dirname "$app")/zorta-convert"
+waiter="$(dirname "$dropper")/window-wait"
 
 source "$(dirname "$0")/../lib/x-session.sh"
 source "$(dirname "$0")/../lib/preset-library.sh"
@@ -45,12 +47,10 @@ window_round()
     local start box
     start=$(now_ms)
     "$dropper" "$wid" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$shm/Library" || return 1
-    # Polled every 10 ms: the measure is at most that late.
-    until box=$(visible '^Folder converted$') && [ -n "$box" ]; do
-        [ $(( $(now_ms) - start )) -gt 60000 ] && return 1
-        sleep 0.01
-    done
+    # Looked for every millisecond from one connection: the measure is about that late.
+    "$waiter" 'Folder converted' 60 || return 1
     echo $(( $(now_ms) - start ))
+    box=$(visible '^Folder converted$')
     xdotool windowactivate --sync "$box" >/dev/null 2>&1
     xdotool key Return
     wait_until 10 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Folder converted\$')\" ]"
