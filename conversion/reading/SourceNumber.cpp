@@ -1,6 +1,7 @@
 #include "reading/SourceNumber.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace zorta
@@ -50,13 +51,17 @@ namespace
             if (p >= end)
                 return false;
 
-            // The text is well-formed UTF-8: a character never runs past its end.
-            juce::CharPointer_UTF8 c (p);
+            // Decoded from a copy that a null byte ends: a character cut short by the end
+            // of the text reads as it would at the end of a string, and no byte past the
+            // end is read.
+            char bytes[5] = {};
+            std::memcpy (bytes, p, (size_t) juce::jmin<std::ptrdiff_t> (4, end - p));
+            juce::CharPointer_UTF8 c (bytes);
 
             if (juce::CharacterFunctions::toLowerCase (c.getAndAdvance()) != (juce::juce_wchar) *lowerCaseWord)
                 return false;
 
-            p = c.getAddress();
+            p += c.getAddress() - bytes;
         }
 
         return true;

@@ -60,6 +60,10 @@ void StepConverter::start (std::unique_ptr<Step> step)
     if (noThread || step->programs.size() < minProgramsToHandOver)
     {
         convert (*step);
+
+        // Under the lock all the same: a thread started for an earlier step reads both
+        // whenever it wakes, and taking this one for its own would convert it twice.
+        std::lock_guard<std::mutex> guard (lock);
         inHand = std::move (step);
         converted = true;
         return;

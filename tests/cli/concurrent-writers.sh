@@ -61,30 +61,33 @@ both_at_once() {
 
 # killed_mid_run COUNT TOTAL ARGS...: converters of TOTAL presets killed with -9 while they
 # run, each once it has listed a random number of whole batches (a batch is listed once it
-# is on disk), until COUNT kills have landed before the run's end: the converter was still
-# running and had not listed every preset. A kill that comes later proves nothing, so it
-# is not counted, and too many of those fail the test. Calls after_kill KILL LISTED after
-# each kill that counts.
+# is on disk), COUNT times. The moment is forced: the converter lists into a pipe that is
+# read no further than that, so it stalls there, far from its end (what it lists beyond
+# would fill the pipe many times over), and the kill lands mid-run every time; a kill
+# that came after the end would prove nothing, and fails the test. Calls after_kill KILL
+# LISTED after each kill.
 killed_mid_run() {
-    local wanted=$1 total=$2 landed=0 tries=0 pk status listed target
+    local wanted=$1 total=$2 landed pk status listed target
     shift 2
-    while [ $landed -lt "$wanted" ]; do
-        tries=$((tries + 1))
-        if [ $tries -gt $((wanted * 5)) ]; then
-            check "$landed" "$wanted" "kills that landed mid-run after $((tries - 1)) tries"
-            return
-        fi
+    for ((landed = 1; landed <= wanted; landed++)); do
         target=$((1 + RANDOM % 3 * 1024))
-        : > "$work/killed-out"
-        "$exe" "$@" >"$work/killed-out" 2>/dev/null & pk=$!
+        rm -f "$work/killed-pipe"
+        mkfifo "$work/killed-pipe"
+        "$exe" "$@" >"$work/killed-pipe" 2>/dev/null & pk=$!
         pids=("$pk")
-        while kill -0 "$pk" 2>/dev/null && [ "$(wc -l < "$work/killed-out")" -lt $target ]; do sleep 0.005; done
+        exec 3<"$work/killed-pipe"
+        # Line by line: a reader of blocks would take lines from the pipe unseen.
+        listed=0
+        while [ $listed -lt $target ] && IFS= read -r _ <&3; do listed=$((listed + 1)); done
         kill -9 "$pk" 2>/dev/null
         wait "$pk" 2>/dev/null; status=$?
-        listed=$(wc -l < "$work/killed-out")
+        listed=$((listed + $(wc -l <&3)))
+        exec 3<&-
         # 137: ended by the kill, not by finishing.
-        if [ $status -ne 137 ] || [ "$listed" -ge "$total" ]; then continue; fi
-        landed=$((landed + 1))
+        if [ $status -ne 137 ] || [ "$listed" -ge "$total" ]; then
+            check "$status/$listed" "137/< $total" "kill $landed, with the listing stalled after $target presets, lands mid-run"
+            continue
+        fi
         after_kill "$landed" "$listed"
     done
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 using namespace zorta;
 
 namespace
@@ -112,4 +115,13 @@ TEST (SourceValue, NumbersAreReadExactly)
 
     for (auto& c : cutShort)
         EXPECT_EQ (readSourceNumber (std::string_view (c.text, c.length)), c.expected) << c.text << " cut to " << c.length;
+
+    // A text that ends inside a character (its first bytes only): nothing past its end is
+    // read, which the sanitizers' run sees, the text held in a block of exactly its size.
+    for (std::string_view cut : { "\xc4", "\xe2\x84", "\xf0\x9f\x98", "-\xc4", " +\xf0" })
+    {
+        auto exact = std::make_unique<char[]> (cut.size());
+        std::memcpy (exact.get(), cut.data(), cut.size());
+        EXPECT_EQ (readSourceNumber (std::string_view (exact.get(), cut.size())), 0.0) << cut.size();
+    }
 }

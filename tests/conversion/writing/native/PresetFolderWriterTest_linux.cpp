@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -243,4 +245,92 @@ TEST (WriteSafety, AnInputThatTakesTheTargetAtTheMoveIsNeverReplaced)
         EXPECT_EQ (InputAtTheMove::target.loadFileAsString(), "an input");
         EXPECT_EQ (fileNamesIn (out), juce::StringArray ({ "Hall.xml" }));
     }
+}
+
+namespace
+{
+    /** The writer's temporaries in a folder, counted as it is listed. */
+    size_t temporariesIn (const juce::File& folder)
+    {
+        size_t count = 0;
+
+        if (auto* dir = ::opendir (folder.getFullPathName().toRawUTF8()))
+        {
+            while (auto* entry = ::readdir (dir))
+                count += juce::String (entry->d_name).startsWith (PresetFolderWriter::writerFilePrefix)
+                           && juce::String (entry->d_name).endsWith (".tmp") ? 1 : 0;
+
+            ::closedir (dir);
+        }
+
+        return count;
+    }
+
+    /** Holds the commit of the first batch at its first move until the next batch's
+        temporaries are all written, then watches a while for any beyond them.
+    */
+    struct CommitHeldAtItsFirstMove
+    {
+        static inline juce::File folder;
+        static inline bool held = false;
+        static inline size_t mostSeen = 0;
+
+        static void act (const char* moment, const juce::File&)
+        {
+            if (juce::String (moment) != "before move" || held)
+                return;
+
+            held = true;
+            const auto twoBatches = 2 * PresetFolderWriter::batchSize;
+
+            for (auto until = juce::Time::getMillisecondCounter() + 20000; mostSeen < twoBatches && juce::Time::getMillisecondCounter() < until;)
+                mostSeen = std::max (mostSeen, temporariesIn (folder));
+
+            // A third batch would be written within this: nothing holds the writer back
+            // but the committing of the first.
+            for (auto until = juce::Time::getMillisecondCounter() + 1000; mostSeen <= twoBatches && juce::Time::getMillisecondCounter() < until;)
+                mostSeen = std::max (mostSeen, temporariesIn (folder));
+        }
+    };
+}
+
+// While a batch is committed, the next is written, and no more: at most two batches of
+// temporaries exist at once, and what became of each preset is told in the order added.
+TEST (PresetFolderWriter, AtMostTwoBatchesOfTemporariesWhileOneIsCommitted)
+{
+    ScratchFolder scratch;
+    auto out = scratch.file ("out");
+    out.createDirectory();
+    CommitHeldAtItsFirstMove::folder = out;
+    CommitHeldAtItsFirstMove::held = false;
+    CommitHeldAtItsFirstMove::mostSeen = 0;
+
+    const int numPresets = (int) (3 * PresetFolderWriter::batchSize);
+    std::vector<int> owners;
+
+    {
+        PresetFolderWriter writer;
+        writer.onOutcome = [&] (const PresetFolderWriter::Outcome& o)
+        {
+            EXPECT_TRUE (o.result.wasOk()) << o.result.getErrorMessage();
+            owners.push_back (o.owner);
+        };
+
+        PresetFolder::betweenCalls = CommitHeldAtItsFirstMove::act;
+
+        for (int i = 0; i < numPresets; ++i)
+        {
+            juce::MemoryBlock text ("preset", 6);
+            writer.add (out, "P" + juce::String (i) + ".xml", std::move (text), i);
+        }
+
+        writer.finish();
+        PresetFolder::betweenCalls = nullptr;
+    }
+
+    EXPECT_TRUE (CommitHeldAtItsFirstMove::held);
+    EXPECT_EQ (CommitHeldAtItsFirstMove::mostSeen, 2 * PresetFolderWriter::batchSize);
+    EXPECT_EQ (temporariesIn (out), 0u);
+    EXPECT_EQ ((int) owners.size(), numPresets);
+    EXPECT_TRUE (std::is_sorted (owners.begin(), owners.end()));
 }
