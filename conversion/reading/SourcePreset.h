@@ -26,7 +26,8 @@ namespace zorta
 
     What is parsed reads exactly as in the whole document: the document is checked as
     a whole first, its structure is parsed with each program left empty, and each
-    program is then parsed from its own text, which the parser reads the same alone.
+    program is then read from its own text (ProgramTree::read, or the framework's
+    parser for what that leaves), which reads the same alone.
 */
 class SourcePreset
 {

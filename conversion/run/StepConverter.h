@@ -20,9 +20,10 @@ namespace zorta
     one by one on the run's thread.
 
     Only the presets are made on this thread: the trees are made and freed on the run's
-    (the framework's parser cannot run on two threads, and memory freed on another thread
-    than it was taken on costs the allocator dearly). A small step, or any step without a
-    thread to be had, is converted on the run's thread when it is handed over.
+    (a program the framework's parser reads takes its lock for every name, and memory
+    freed on another thread than it was taken on costs the allocator dearly). A small
+    step, or any step without a thread to be had, is converted on the run's thread when
+    it is handed over.
 */
 class StepConverter
 {
